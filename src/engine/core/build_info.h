@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine::BuildInfo {
+
+extern const char* const version;
+extern const char* const sourceDir;
+extern const char* const buildDir;
+
+}  // namespace Engine::BuildInfo

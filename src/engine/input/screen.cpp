@@ -1,5 +1,7 @@
 #include "engine/input/screen.h"
 
+#include <utility>
+
 #include "engine/core/runtime.h"
 
 namespace Engine::Screen {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"

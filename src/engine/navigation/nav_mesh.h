@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+class NavTiles;
+class TypeRegistry;
+
+/// A way between two places of the mesh that cannot be walked, such as a ladder: from its object to `end`, and back.
+/// It is climbed upright at its lower end. It counts while it is enabled and active.
+class NavLink : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    Vec3 startPoint() const { return transform().ToWorld(start); }
+    Vec3 endPoint() const { return transform().ToWorld(end); }
+
+    Vec3 start{0};
+    Vec3 end{0};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Takes a box out of the mesh while it is enabled and active, with room for an agent around it. It follows its object.
+class NavMeshCut : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    Vec3 center{0};
+    Vec3 size{1};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+struct NavPath {
+    struct Corner {
+        Vec3 position{0};
+        /// The way from here to the next corner is this link, or has too little headroom to stand.
+        Ref<NavLink> link;
+        bool crawl = false;
+    };
+
+    /// From the start to the destination or, failing that, to the nearest point that can be reached. Empty when the
+    /// start is nowhere near the mesh.
+    std::vector<Corner> corners;
+    bool complete = false;
+
+    bool found() const { return !corners.empty(); }
+    Vec3 end() const { return corners.back().position; }
+    float Length() const;
+};
+
+struct NavPathOptions {
+    bool links = true;
+    bool crawling = true;
+};
+
+/// Where a character can walk or crawl in this scene, built from its fixed colliders as the scene loads. A map has one.
+class NavMesh : public Component {
+public:
+    NavMesh();
+    ~NavMesh() override;
+    void Describe(Fields& fields) override;
+
+    /// The loaded scene's, or null.
+    static NavMesh* Current();
+
+    NavPath FindPath(Vec3 from, Vec3 to, NavPathOptions options = {});
+    /// The nearest point of the mesh within that distance, reachable or not.
+    std::optional<Vec3> NearestPoint(Vec3 point, float within = 2);
+
+    struct Triangle {
+        std::array<Vec3, 3> corners;
+        bool crawl;
+    };
+    std::vector<Triangle> Triangles();
+
+    /// The box that is covered, about the object's position.
+    Vec3 center{0};
+    Vec3 size{100, 40, 100};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    NavTiles& UpToDateTiles();
+
+    std::unique_ptr<NavTiles> tiles_;
+};
+
+void RegisterNavigationTypes(TypeRegistry& types);
+
+}  // namespace Engine

@@ -30,6 +30,7 @@ struct Loading {
     /// The object whose component is being read; none for a resource.
     SceneObject* object = nullptr;
     std::vector<std::function<void()>> links;
+    std::vector<std::function<void()>> afterLinks;
     std::vector<Injection> injections;
 };
 
@@ -74,7 +75,7 @@ public:
     void Expect(bool condition, std::string_view name, std::string_view expected) const;
 
     /// Runs once the references of the whole scene or template have been resolved.
-    void AfterLinking(std::function<void()> step) { loading_.links.push_back(std::move(step)); }
+    void AfterLinking(std::function<void()> step) { loading_.afterLinks.push_back(std::move(step)); }
 
     const Data& data() const { return data_; }
     Loading& loading() const { return loading_; }
@@ -146,7 +147,7 @@ template <class T>
 void ReadInto(const Data& data, T& value) {
     Loading loading;
     ReadField(data, value, loading);
-    for (const auto& link : loading.links) link();
+    for (const auto& step : loading.afterLinks) step();
 }
 
 template <class T>

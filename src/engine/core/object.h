@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
+#include <typeindex>
 
 namespace Engine {
 
@@ -33,8 +33,8 @@ private:
 };
 
 /// The name of a type with its namespaces, and without.
-std::string FullTypeName(const std::type_info& type);
-std::string TypeName(const std::type_info& type);
+std::string FullTypeName(std::type_index type);
+std::string TypeName(std::type_index type);
 
 class NullReference : public std::logic_error {
 public:

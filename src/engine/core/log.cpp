@@ -1,0 +1,69 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/cancellation.h"
+
+namespace Engine::Log {
+namespace {
+
+std::recursive_mutex mutex;
+std::vector<const Listener*> listeners;
+
+/// The length of the rich-text tag that the text begins with, or 0.
+std::size_t TagLength(std::string_view text) {
+    for (const std::string_view tag : {"<b>", "</b>", "<i>", "</i>", "<color=", "</color>", "<size=", "</size>"}) {
+        if (text.starts_with(tag)) return text.find('>') + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Write(Level level, std::string text, const Object* context) {
+    const Entry entry{level, std::move(text), context ? context->DebugName() : ""};
+    const std::scoped_lock lock(mutex);
+    if (listeners.empty() && level != Level::Info) Print(entry);
+    for (const Listener* listener : std::vector(listeners)) listener->receive(entry);
+}
+
+Listener::Listener(std::function<void(const Entry&)> receive) : receive(std::move(receive)) {
+    const std::scoped_lock lock(mutex);
+    listeners.push_back(this);
+}
+
+Listener::~Listener() {
+    const std::scoped_lock lock(mutex);
+    std::erase(listeners, this);
+}
+
+void Print(const Entry& entry) {
+    const char* prefix = entry.level == Level::Error ? "error: " : entry.level == Level::Warning ? "warning: " : "";
+    const std::string context = entry.context.empty() ? "" : " (" + entry.context + ")";
+    std::fputs(fmt::format("{}{}{}\n", prefix, StripRichText(entry.text), context).c_str(), stderr);
+}
+
+std::string StripRichText(std::string_view text) {
+    std::string plain;
+    while (!text.empty()) {
+        const std::size_t tag = text.front() == '<' ? TagLength(text) : 0;
+        if (tag == 0) plain += text.front();
+        text.remove_prefix(std::max<std::size_t>(tag, 1));
+    }
+    return plain;
+}
+
+void CurrentException(const std::string& context) {
+    try {
+        throw;
+    } catch (const OperationCancelled&) {
+    } catch (const std::exception& error) {
+        Error("{}: {}", context, error.what());
+    } catch (...) {
+        Error("{}: unknown exception", context);
+    }
+}
+
+}  // namespace Engine::Log

@@ -18,6 +18,7 @@ endfunction()
 
 hollowpine_precompiled(precompiled precompiled.h)
 hollowpine_precompiled(precompiled_tests precompiled_tests.h)
+target_link_libraries(precompiled_tests PRIVATE GTest::gmock)
 
 # hollowpine_library(name folder [libraries...]): every source below the folder, except a main.cpp.
 function(hollowpine_library name folder)

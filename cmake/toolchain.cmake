@@ -13,6 +13,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(HOLLOWPINE_SANITIZE "" CACHE STRING "Sanitizers to build with, such as address,undefined or thread")
 
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -gline-tables-only)
+# With clang 19, the stable_sort of libstdc++ 12 trips over a deprecation inside the library itself.
+add_compile_options(-Wno-deprecated-declarations)
 if(HOLLOWPINE_SANITIZE)
     add_compile_options(-O1 -fsanitize=${HOLLOWPINE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${HOLLOWPINE_SANITIZE})

@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <utility>
+
 #include "engine/scene/scene_object.h"
 
 namespace Engine {

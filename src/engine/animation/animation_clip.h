@@ -31,6 +31,8 @@ struct AnimationClip {
     static constexpr ResourceFolder folder{"animations/clips", ResourceFolder::Library};
 
     void Describe(Fields& fields);
+    /// Needs the length and whether it loops.
+    void ReadTracks(const Data& map);
 
     std::string resourceName;
     float length = 0;

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class Limb;
 class Rig;
 
 /// The states of an animator and the ways between them. See docs/animation.md.
@@ -91,19 +92,21 @@ private:
     void FollowTransitions();
     Playback Begin(std::string_view state) const;
     float SpeedOf(const Playback& playback) const;
-    Rig& rig();
 
     Asset<const AnimatorStates> states_;
     std::string start_;
+    float speed_ = 1;
     std::map<std::string, float, std::less<>> parameters_;
     std::unique_ptr<Rig> rig_;
+    std::vector<Ref<Limb>> limbs_;
     Playback current_;
     Playback fadingOut_;  ///< Without a state, the fade is from the rig's frozen pose.
+    int changes_ = 0;
     float fadeSeconds_ = 0;
     float faded_ = 0;
 };
 
-/// Plays single clips on its object, as the camera's traversals need.
+/// Plays single clips on its object: the camera's traversals, or the one `clip` of a turning fan.
 class ClipPlayer : public Component {
 public:
     ClipPlayer();
@@ -121,9 +124,11 @@ private:
     friend class AnimationSystem;
 
     void OnEnable() override;
+    void Bind(const Asset<const AnimationClip>& clip);
     void Advance(float seconds);
 
     Asset<const AnimationClip> playOnEnable_;
+    Asset<const AnimationClip> bound_;
     Asset<const AnimationClip> clip_;
     std::unique_ptr<Rig> rig_;
     float time_ = 0;

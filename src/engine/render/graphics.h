@@ -21,12 +21,7 @@ namespace Graphics {
 int Quality();
 void SetQuality(int level);
 
-/// Whether this frame is drawn: there is a window, and drawing is on or a capture is waiting. The interface and the
-/// window ask this too.
-bool Drawing();
-void SetDrawing(bool on);
-
-/// Hands over the next frame that reaches its drawing, interface and all, even while drawing is off.
+/// Hands over the next frame that reaches its drawing, interface and all, even while the window's drawing is off.
 void CaptureScreen(std::function<void(const Image&)> receive);
 /// The same, into a PNG file. A failure is logged.
 void SaveScreenshot(std::filesystem::path path);

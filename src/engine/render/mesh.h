@@ -37,7 +37,7 @@ struct MeshData {
     struct Vertex {
         Vec3 position{0};
         Vec3 normal{0};
-        Vec2 uv{0};  ///< Metres along the surface.
+        Vec2 uv{0};  ///< Metres along the surface; on a planar mesh, from 0 to 1 across each face.
     };
 
     std::vector<Vertex> vertices;
@@ -48,6 +48,7 @@ struct MeshData {
 
     /// A flat face with its corners in order, convex or not.
     void AddFace(std::span<const Vec3> corners);
+    void Append(const MeshData& other, const Mat4& placement);
     /// Gives each triangle its own vertices and its own normal.
     void Facet();
     Extent extent() const;
@@ -76,6 +77,9 @@ MeshData Tube(std::span<const Vec3> path, std::span<const float> radii, int side
 MeshData Lettering(std::string_view text, float height, float weight = 0.14f);
 
 }  // namespace Shapes
+
+/// Right and up on a face, for someone in front of it. A level face takes its right from `levelRight`.
+std::pair<Vec3, Vec3> FaceAxes(Vec3 normal, Vec3 levelRight = Axis::right);
 
 /// The matrix that scales, then turns by (pitch, yaw, roll), then moves.
 Mat4 Placement(Vec3 at, Vec3 angles = Vec3(0), Vec3 scale = Vec3(1));

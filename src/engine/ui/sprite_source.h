@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/resources.h"
 #include "engine/render/graphics.h"
-#include "engine/scene/scenes.h"
 #include "engine/ui/sprite.h"
 
 namespace Engine {

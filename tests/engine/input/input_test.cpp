@@ -1,0 +1,57 @@
+#include "support/engine_test.h"
+#include "support/gestures.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+using InputTest = EngineTest;
+
+TEST_F(InputTest, ATapWithinOneFrameIsSeenAsAPressAndThenARelease) {
+    PushKey(Key::E);
+    Step();
+    EXPECT_TRUE(Input::WasPressed(Key::E) && Input::IsHeld(Key::E));
+    Step();
+    EXPECT_TRUE(Input::WasReleased(Key::E));
+    EXPECT_FALSE(Input::WasPressed(Key::E) || Input::IsHeld(Key::E));
+}
+
+TEST_F(InputTest, ALockedCursorStaysPutWhileItsMovementAddsUp) {
+    Input::Push(Raw::MouseMove{{10, 10}});
+    Step();
+    Input::SetCursorLocked(true);
+    Input::Push(Raw::MouseMove{{13, 10}, {3, 0}});
+    Input::Push(Raw::MouseMove{{17, 8}, {4, -2}});
+    Step();
+    EXPECT_EQ(Input::MouseDelta(), Vec2(7, -2));
+    EXPECT_EQ(Input::MousePosition(), Vec2(10, 10));
+    Step();
+    EXPECT_EQ(Input::MouseDelta(), Vec2(0));
+}
+
+TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
+    Input::Push(Raw::KeyChange{Key::W, true});
+    PushFinger(3, TouchPhase::Began, {5, 5});
+    Step();
+    ASSERT_EQ(Input::MoveAxes(), Vec2(0, 1));
+    Input::Push(Raw::Focus{false});
+    Step();
+    EXPECT_EQ(Input::MoveAxes(), Vec2(0));
+    EXPECT_EQ(Input::Touches().at(0).phase, TouchPhase::Cancelled);
+    Step();
+    EXPECT_TRUE(Input::Touches().empty());
+}
+
+TEST_F(InputTest, InTouchModeTheMouseIsAFingerAndNoMouse) {
+    Input::SetTouchMode(true);
+    Input::Push(Raw::MouseMove{{10, 10}});
+    Input::Push(Raw::MouseButtonChange{MouseButton::Left, true});
+    Input::Push(Raw::MouseMove{{30, 10}, {20, 0}});
+    Step(2);
+    EXPECT_EQ(Input::Touches().at(0).delta, Vec2(20, 0));
+    EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
+    EXPECT_EQ(Input::MouseDelta(), Vec2(0));
+}
+
+}  // namespace
+}  // namespace Testing

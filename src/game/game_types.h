@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Engine {
+class TypeRegistry;
+}
+
+namespace Game {
+
+void RegisterGameTypes(Engine::TypeRegistry& types);
+
+}

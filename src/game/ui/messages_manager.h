@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/game.h"
+#include "game/ui/widgets_fwd.h"
+
+namespace Game {
+
+/// The toast line. It shows one message at a time.
+class MessagesManager : public Component {
+public:
+    static inline Ref<MessagesManager> instance;
+
+    /// A duration: the message stays until something hides it.
+    static constexpr float untilHidden = -1;
+
+    void Describe(Fields& fields) override;
+
+    /// A delayed message takes the place of one that is still waiting.
+    void ShowLocalizedMessage(const std::string& key, float duration, float delay = 0);
+    /// The same, with every "{0}" replaced.
+    void ShowLocalizedMessageWithReplace(const std::string& key, const std::string& replace, float duration,
+                                         float delay = 0);
+    void HideMessage();
+    /// Also drops the messages that are waiting.
+    void ForceHideMessage();
+    void DisableMessage();
+
+    Ref<SceneObject> msgContent;
+    Ref<Text> messageText;
+
+private:
+    void OnCreate() override;
+    void Show(std::string text, float duration);
+
+    Ref<CanvasGroup> canvasGroup;
+    float alpha = 1;
+};
+
+}  // namespace Game

@@ -50,7 +50,7 @@ private:
     struct Playback;
 
     void OnLateUpdate() override;
-    void Open();
+    bool Open();
     void Begin();
     void Advance();
     void ShowPicture();

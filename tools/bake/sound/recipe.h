@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "bake/sound/signal.h"
+#include "bake/sound/dsp.h"
 #include "engine/audio/sound_group.h"
 
 namespace Bake::Sound {

@@ -1,4 +1,4 @@
-#include "bake/sound/signal.h"
+#include "bake/sound/dsp.h"
 
 namespace Bake::Sound {
 namespace {

@@ -32,5 +32,7 @@ std::vector<std::string> Run(const Jobs& jobs, const std::filesystem::path& bake
 // The bakers. Each reads the content, on the main thread, and adds its jobs; main.cpp lists them.
 void AddTextureJobs(Jobs& jobs);
 void AddLightJobs(Jobs& jobs);
+void AddSoundJobs(Jobs& jobs);
+void AddVideoJobs(Jobs& jobs);
 
 }  // namespace Bake

@@ -1,4 +1,4 @@
-#include "bake/sound/dsp.h"
+#include "sound/dsp.h"
 
 namespace Bake::Sound {
 namespace {

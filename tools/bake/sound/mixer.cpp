@@ -1,5 +1,5 @@
-#include "bake/jobs.h"
-#include "bake/sound/sources.h"
+#include "jobs.h"
+#include "sound/sources.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>

@@ -1,7 +1,7 @@
-#include "bake/sound/recipe.h"
+#include "sound/recipe.h"
 
-#include "bake/jobs.h"
-#include "bake/sound/sources.h"
+#include "jobs.h"
+#include "sound/sources.h"
 
 namespace Bake::Sound {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "bake/sound/dsp.h"
+#include "sound/dsp.h"
 #include "engine/audio/sound_group.h"
 
 namespace Bake::Sound {
@@ -117,5 +117,8 @@ struct Recipe {
     std::uint64_t seed = 0;
     std::uint64_t hash = 0;
 };
+
+/// Changes with the code that renders recipes.
+std::uint64_t HashSynthesiser();
 
 }  // namespace Bake::Sound

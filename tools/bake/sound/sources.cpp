@@ -1,4 +1,4 @@
-#include "bake/sound/sources.h"
+#include "sound/sources.h"
 
 #include <complex>
 

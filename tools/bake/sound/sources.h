@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bake/sound/recipe.h"
+#include "sound/recipe.h"
 
 namespace Bake::Sound {
 

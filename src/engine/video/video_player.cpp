@@ -3,7 +3,7 @@
 #include "engine/audio/audio_manager.h"
 #include "engine/core/content.h"
 #include "engine/core/runtime.h"
-#include "engine/render/graphics.h"
+#include "engine/input/window.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/video/media_track.h"
@@ -126,7 +126,7 @@ void VideoPlayer::Advance() {
     Playback& playback = *playback_;
     if (!Time::IsHeld()) playback.clock += Time::RealDelta();
     playback.FeedSound();
-    if (Graphics::Drawing()) ShowPicture();
+    if (Window::Drawing()) ShowPicture();
     if (playback.clock < playback.pictures.duration()) return;
     if (playback.channel) playback.channel->LetFinish();
     Stop();

@@ -55,8 +55,8 @@ std::unique_ptr<SoundDevice> SoundDevice::OpenDefault() {
 }
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenLoopback() {
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY,            Wave::rate,      0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, Wave::rate, 0};
     return Native::Adopt(alcLoopbackOpenDeviceSOFT(nullptr), attributes);
 }
 

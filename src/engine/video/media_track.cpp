@@ -107,8 +107,9 @@ IVec2 MediaTrack::size() const {
 
 void MediaTrack::CopyPicture(Image& image) {
     Native& n = *native_;
-    n.scaler = sws_getCachedContext(n.scaler, n.frame->width, n.frame->height, AVPixelFormat(n.frame->format),
-                                    image.width, image.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    n.scaler =
+        sws_getCachedContext(n.scaler, n.frame->width, n.frame->height, AVPixelFormat(n.frame->format), image.width,
+                             image.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     // The scaler writes past the end of a row, so it gets a padded frame of its own.
     if (!n.scaler || sws_scale_frame(n.scaler, n.converted, n.frame) < 0) return;
     for (int y = 0; y < image.height; ++y) {

@@ -138,7 +138,8 @@ void VideoPlayer::ShowPicture() {
     constexpr double overdueSeconds = 0.1;
     MediaTrack& pictures = playback_->pictures;
     for (; !pictures.ended() && pictures.time() <= playback_->clock; pictures.Next()) {
-        if (playback_->clock - pictures.time() < overdueSeconds + Time::RealDelta()) pictures.CopyPicture(texture_->Edit());
+        if (playback_->clock - pictures.time() < overdueSeconds + Time::RealDelta())
+            pictures.CopyPicture(texture_->Edit());
     }
 }
 

@@ -66,9 +66,9 @@ private:
     }
 
     Signal Event() {
-        const float natural = layer_.length > 0   ? layer_.length
-                              : layer_.decay > 0  ? layer_.attack + layer_.decay
-                              : layer_.strike > 0 ? layer_.ring
+        const float natural = layer_.length > 0                 ? layer_.length
+                              : layer_.decay > 0                ? layer_.attack + layer_.decay
+                              : layer_.strike > 0               ? layer_.ring
                               : layer_.use && !layer_.use->loop ? layer_.use->length / layer_.speed.Hertz(0)
                                                                 : 0;
         if (natural == 0 && recipe_.loop) return Bed();
@@ -121,7 +121,8 @@ private:
             if (i > attack) level *= decayStep;
             signal[i] *= level;
             if (layer_.shape) signal[i] *= layer_.shape.Level(static_cast<float>(i % span) / static_cast<float>(span));
-            if (depth > 0) signal[i] *= 1 - depth * (1 + std::cos(tau * tremoloHertz * static_cast<float>(i) / rate)) / 2;
+            if (depth > 0)
+                signal[i] *= 1 - depth * (1 + std::cos(tau * tremoloHertz * static_cast<float>(i) / rate)) / 2;
         }
     }
 

@@ -89,13 +89,14 @@ void Instrument::Describe(Fields& fields) {
 void Layer::Describe(Fields& fields) {
     const auto hertz = [&](std::string_view name, Sweep& sweep) {
         const bool given = fields(name, sweep);
-        fields.Expect(std::ranges::all_of(sweep.values, [](float value) { return value > 0; }), name, "positive numbers");
+        fields.Expect(std::ranges::all_of(sweep.values, [](float value) { return value > 0; }), name,
+                      "positive numbers");
         return given;
     };
     Data used;
-    const bool sources[] = {fields("noise", noise),   hertz("tone", tone),   hertz("pulses", pulses),
-                            hertz("grains", grains),  hertz("voice", voice), fields("strike", strike),
-                            fields("play", play),     fields("use", used),   fields("reverb", reverb)};
+    const bool sources[] = {fields("noise", noise),  hertz("tone", tone),   hertz("pulses", pulses),
+                            hertz("grains", grains), hertz("voice", voice), fields("strike", strike),
+                            fields("play", play),    fields("use", used),   fields("reverb", reverb)};
     if (!used.IsNull()) use = ReadUsed(used);
 
     fields("wave", wave);

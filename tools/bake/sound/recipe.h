@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "sound/dsp.h"
 #include "engine/audio/sound_group.h"
+#include "sound/dsp.h"
 
 namespace Bake::Sound {
 

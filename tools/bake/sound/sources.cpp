@@ -124,14 +124,22 @@ struct Phoneme {
 
 // Those without formants take their neighbour's.
 constexpr Phoneme phonemes[] = {
-    {'a', {720, 1150, 2500}, 1},     {'e', {520, 1750, 2450}, 1},
-    {'i', {310, 2150, 2900}, 0.9f},  {'o', {490, 840, 2450}, 1},
-    {'u', {330, 760, 2300}, 0.9f},   {'y', {540, 1350, 2400}, 1},
-    {'m', {230, 1000, 2200}, 0.55f}, {'n', {240, 1500, 2500}, 0.55f},
-    {'b', {190, 750, 2200}, 0.12f},  {'d', {190, 1650, 2600}, 0.12f, 0, 0.05f},
-    {'g', {200, 1800, 2100}, 0.12f}, {'r', {430, 1150, 1650}, 0.9f, 0.15f, 0, 0.85f},
-    {'h', Vec3(0), 0, 0.8f},         {'s', Vec3(0), 0, 0, 0.5f},
-    {'f', Vec3(0), 0, 0.2f, 0.12f},  {'-', Vec3(0), 0},
+    {'a', {720, 1150, 2500}, 1},
+    {'e', {520, 1750, 2450}, 1},
+    {'i', {310, 2150, 2900}, 0.9f},
+    {'o', {490, 840, 2450}, 1},
+    {'u', {330, 760, 2300}, 0.9f},
+    {'y', {540, 1350, 2400}, 1},
+    {'m', {230, 1000, 2200}, 0.55f},
+    {'n', {240, 1500, 2500}, 0.55f},
+    {'b', {190, 750, 2200}, 0.12f},
+    {'d', {190, 1650, 2600}, 0.12f, 0, 0.05f},
+    {'g', {200, 1800, 2100}, 0.12f},
+    {'r', {430, 1150, 1650}, 0.9f, 0.15f, 0, 0.85f},
+    {'h', Vec3(0), 0, 0.8f},
+    {'s', Vec3(0), 0, 0, 0.5f},
+    {'f', Vec3(0), 0, 0.2f, 0.12f},
+    {'-', Vec3(0), 0},
     {' ', Vec3(0), 0},
 };
 
@@ -194,7 +202,8 @@ Signal Replay(const Layer& layer, std::size_t size, float tuning, RandomStream& 
     double at = 0;
     for (std::size_t i = 0; i < size && (layer.use->loop || at + 1 < used.size()); ++i) {
         const auto whole = static_cast<std::size_t>(at);
-        signal[i] = glm::mix(used[whole % used.size()], used[(whole + 1) % used.size()], static_cast<float>(at - whole));
+        signal[i] =
+            glm::mix(used[whole % used.size()], used[(whole + 1) % used.size()], static_cast<float>(at - whole));
         at += tuning * layer.speed.Hertz(Position(i, size));
     }
     return signal;
@@ -264,7 +273,8 @@ Signal RenderNote(const Instrument& instrument, float hertz, float seconds, Rand
     for (std::size_t p = 0; p < instrument.partials.size(); ++p) {
         const float ratio = instrument.ratios[p];
         if (hertz * ratio > 0.4f * rate) continue;
-        const float decay = instrument.decay > 0 ? DecayStep(instrument.decay / std::pow(ratio, instrument.damping)) : 1;
+        const float decay =
+            instrument.decay > 0 ? DecayStep(instrument.decay / std::pow(ratio, instrument.damping)) : 1;
         const float level = instrument.partials[p];
         AddPartial(signal, hertz * ratio, level, decay, instrument.vibrato, 0);
         if (instrument.chorus == 0) continue;

@@ -49,7 +49,8 @@ struct Cel {
             const Vec4 color = Vec4(image.at(at.x, at.y)) / 255.0f;
             return Vec4(Vec3(color) * color.a, color.a);
         };
-        return glm::mix(glm::mix(texel(0, 0), texel(1, 0), share.x), glm::mix(texel(0, 1), texel(1, 1), share.x), share.y);
+        return glm::mix(glm::mix(texel(0, 0), texel(1, 0), share.x), glm::mix(texel(0, 1), texel(1, 1), share.x),
+                        share.y);
     }
 
     void Draw(Image& frame, float time) const {
@@ -96,7 +97,8 @@ struct Film {
         hash = fields.data().Hash();
         for (const Cel& cel : cels) {
             const std::span bytes = std::as_bytes(std::span(cel.image.pixels));
-            hash = Combine({hash, std::hash<std::string_view>()({reinterpret_cast<const char*>(bytes.data()), bytes.size()})});
+            hash = Combine(
+                {hash, std::hash<std::string_view>()({reinterpret_cast<const char*>(bytes.data()), bytes.size()})});
         }
     }
 
@@ -122,14 +124,16 @@ struct Film {
 }  // namespace
 
 void AddVideoJobs(Jobs& jobs) {
-    const std::uint64_t sources = Combine(
-        {HashSources({"tools/bake/video/video_jobs.cpp", "tools/bake/video/mp4_writer.cpp"}), Sound::HashSynthesiser()});
+    const std::uint64_t sources =
+        Combine({HashSources({"tools/bake/video/video_jobs.cpp", "tools/bake/video/mp4_writer.cpp"}),
+                 Sound::HashSynthesiser()});
     for (const std::string& name : Resources::Names(Film::folder)) {
         const auto film = Resources::Load<const Film>(name);
         const Sound::Recipe sound = Sound::Recipe::Of(*Resources::Load<const SoundGroup>(film->sound.text()));
         const auto make = [film, sound](const std::filesystem::path& path) {
             const int frames = static_cast<int>(std::lround(film->length * Film::framesPerSecond));
-            WriteMp4(path, film->size, Film::framesPerSecond, frames, [&](int i) { return film->Frame(i); }, sound.Render());
+            WriteMp4(
+                path, film->size, Film::framesPerSecond, frames, [&](int i) { return film->Frame(i); }, sound.Render());
         };
         jobs.push_back({"videos/" + name + ".mp4", Combine({sources, film->hash, sound.hash}), make});
     }

@@ -1,7 +1,7 @@
 #include "engine/ui/interface.h"
 
 #include "engine/core/runtime.h"
-#include "engine/render/graphics.h"
+#include "engine/input/window.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/ui.h"
 
@@ -172,7 +172,7 @@ void Interface::End(Press press, bool cancelled) {
 void Interface::Hover() {
     hovered_ = nullptr;
     if (Input::CursorLocked() || Input::TouchMode()) return;
-    if (Input::WheelDelta() == 0 && !Graphics::Drawing()) return;
+    if (Input::WheelDelta() == 0 && !Window::Drawing()) return;
 
     const SceneObject* hit = HitTest(Input::MousePosition());
     hovered_ = HandlerOf<IPressHandler>(hit);
@@ -181,7 +181,7 @@ void Interface::Hover() {
 }
 
 void Interface::Draw() {
-    if (!Graphics::Drawing()) return;
+    if (!Window::Drawing()) return;
     Painter& painter = Runtime::Get<Painter>();
     painter.Begin();
     for (const Canvas* canvas : Canvases()) Draw(painter, Place(canvas->object()), Vec4(1));

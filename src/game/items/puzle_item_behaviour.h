@@ -31,6 +31,8 @@ public:
     void SetKinematic(bool kinematic);
     /// Puts it back where it was last taken, for an item that has gone where the player cannot follow.
     void Recover();
+    /// There is no ground anywhere below it.
+    bool IsFallingAway() const;
 
     /// Gives it its carrying pose, or takes its present pose as that.
     void SetOnPosition();
@@ -51,9 +53,12 @@ public:
     bool hasBrilloEnabledByDefault = true;
 
 private:
+    void OnCreate() override;
     void OnUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     void ShowShine(bool shown);
+
+    PuzleItemLocationData startPose_;
 };
 
 /// The petrol can.

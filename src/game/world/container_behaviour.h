@@ -64,6 +64,7 @@ protected:
     void FinishAfter(const Tween& movement);
 
 private:
+    void OnUpdate() override;
     void TryKey();
     void BeginMoving(bool opening);
 };

@@ -67,7 +67,4 @@ protected:
 /// Shows a toast, unless the key is empty.
 void ShowToast(const TextKey& key, float seconds = 10);
 
-/// A noise for the enemy to hear, if there is an enemy.
-void MakeNoise(Vec3 position, float radius, const std::string& surfaceTag = {});
-
 }  // namespace Game

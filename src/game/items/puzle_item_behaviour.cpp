@@ -1,0 +1,175 @@
+#include "game/items/puzle_item_behaviour.h"
+
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "game/flow/game_manager.h"
+#include "game/hints/hints_window_controller.h"
+#include "game/items/interactable_items_manager.h"
+#include "game/items/item_holder_behaviour.h"
+#include "game/player/player_controller.h"
+#include "game/world/puzles_manager.h"
+#include "game/enemy/vesk_behaviour.h"
+#include "game/world/van.h"
+
+namespace Game {
+namespace {
+
+float ImpactVolumeOn(std::string_view tag) {
+    if (tag == "HardSurface" || tag == "StonesFloor") return 1;
+    if (tag == "Grass" || tag == "Untagged") return 0.5f;
+    return 0;
+}
+
+}  // namespace
+
+void PuzleItemBehaviour::Describe(Fields& fields) {
+    InteractableItem::Describe(fields);
+    fields("carryingRotationOffset", carryingRotationOffset);
+    fields("carryingPositionOffset", carryingPositionOffset);
+    fields("noiseDistance", noiseDistance);
+    fields("collisionSound", collisionSound);
+    fields("minSpeedForPlayCollisionSound", minSpeedForPlayCollisionSound);
+    fields("forceMultiplier", forceMultiplier);
+    fields("hasBrilloEnabledByDefault", hasBrilloEnabledByDefault);
+}
+
+void PuzleItemBehaviour::OnCreate() {
+    // The manager's own items are initialised long before they are first shown.
+    if (!data) Initialize();
+}
+
+void PuzleItemBehaviour::Initialize() {
+    data = InteractableItemsManager::instance->GetPuzleItemData(itemName);
+    if (!data) throw std::logic_error(fmt::format("the catalogue has no item {}", NameOf(itemName)));
+    nameKey = data->nameKey;
+    interactionKey = data->interactionKey;
+    icon = data->interactSprite;
+    brillo = object().Find("EfectoBrillo");
+    ShowShine(hasBrilloEnabledByDefault);
+    LabelledItem::Initialize();
+}
+
+std::string PuzleItemBehaviour::localizedName() const {
+    return InteractableItemsManager::instance->GetCustomNameByKey(itemName);
+}
+
+Sprite PuzleItemBehaviour::iconSprite() const {
+    return icon ? icon : LabelledItem::iconSprite();
+}
+
+void PuzleItemBehaviour::Interact() {
+    if (!playerOwned) OnTakeItem();
+}
+
+void PuzleItemBehaviour::OnTakeItem() {
+    data->isDirty = true;
+    data->tempLocation = {GameManager::CurrentScene(), transform()};
+    if (data->insideVan) OnRemoveFromVan();
+
+    object().Require<Collider>().SetEnabled(false);
+    playerOwned = true;
+    PlayerController::instance->TakeItem(*this);
+    ShowShine(false);
+
+    HintsWindowController& hints = *HintsWindowController::instance;
+    if (hints.IsRadarOn(itemName)) hints.OnDisableRadar();
+}
+
+void PuzleItemBehaviour::OnDropItem() {
+    object().Require<Collider>().SetEnabled(true);
+    playerOwned = false;
+    ShowShine(true);
+}
+
+void PuzleItemBehaviour::OnAddToVan() {
+    data->insideVan = true;
+    VanTravelController::instance->OnAddItem(*this);
+}
+
+void PuzleItemBehaviour::OnRemoveFromVan() {
+    data->insideVan = false;
+    VanTravelController::instance->OnRemoveItem(*this);
+}
+
+void PuzleItemBehaviour::OnUse() {
+    data->isUsed = true;
+    if (!data->disableOnUse) return;
+    // An item on loan may be lying in the van, which would bring it back.
+    if (data->insideVan) OnRemoveFromVan();
+    object().SetActive(false);
+    interactionAvailable = false;
+}
+
+void PuzleItemBehaviour::SetLocation(const PuzleItemLocationData& pose, ItemHolderBehaviour* holder) {
+    currentHolder = holder;
+    if (holder) {
+        transform().SetLocalPosition(pose.position);
+        transform().SetLocalEuler(pose.rotation);
+    } else {
+        transform().SetPose(pose.position, FromEuler(pose.rotation));
+    }
+    if (!data || !data->isDirty) startPose_ = {transform().position(), transform().euler()};
+    object().SetActive(true);
+}
+
+void PuzleItemBehaviour::OnGamePlaySceneClosed() {
+    object().SetActive(false);
+    object().SetParent(&InteractableItemsManager::instance->object());
+}
+
+void PuzleItemBehaviour::SetKinematic(bool kinematic) {
+    if (auto* body = object().Get<RigidBody>()) body->SetKinematic(kinematic);
+}
+
+void PuzleItemBehaviour::SetOnPosition() {
+    transform().SetLocalPosition(carryingPositionOffset);
+    transform().SetLocalEuler(carryingRotationOffset);
+}
+
+void PuzleItemBehaviour::SavePosition() {
+    carryingPositionOffset = transform().localPosition();
+    carryingRotationOffset = transform().localEuler();
+}
+
+void PuzleItemBehaviour::OnUpdate() {
+    if (!playerOwned && transform().position().y < lowestHeight) Recover();
+}
+
+bool PuzleItemBehaviour::IsFallingAway() const {
+    const Vec3 justAbove = transform().position() + Axis::up * 0.1f;
+    return !Physics::Raycast(justAbove, -Axis::up, justAbove.y - lowestHeight, LayerMask::Of({"Default"}));
+}
+
+void PuzleItemBehaviour::Recover() {
+    const PuzleItemLocationData& pose = data->isDirty ? data->tempLocation : startPose_;
+    transform().SetPose(pose.position, FromEuler(pose.rotation));
+    // Loose, since the drawer that it lay in may be shut by now.
+    SetKinematic(false);
+}
+
+void PuzleItemBehaviour::OnCollisionEnter(const Collision& collision) {
+    const float volume = ImpactVolumeOn(collision.other.tag());
+    if (collision.speed <= minSpeedForPlayCollisionSound || volume == 0) return;
+    Audio::PlayAt(collisionSound, transform(), volume);
+    VeskBehaviour::ReportNoise(transform().position(), noiseDistance, collision.other.tag());
+}
+
+void PuzleItemBehaviour::ShowShine(bool shown) {
+    if (brillo) brillo->SetActive(shown);
+}
+
+void CombustibleBehaviour::Initialize() {
+    PuzleItemBehaviour::Initialize();
+    lleno = false;
+}
+
+void OutOfReachVolume::OnTriggerStay(Collider& other) {
+    constexpr float restingSpeed = 0.5f;
+
+    auto* item = other.object().Get<PuzleItemBehaviour>();
+    const RigidBody* body = other.body();
+    if (!item || !body || body->isKinematic() || !item->data->isDirty) return;
+    if (glm::length(body->velocity()) < restingSpeed && !PuzlesManager::instance->IsCompleted(until)) item->Recover();
+}
+
+}  // namespace Game

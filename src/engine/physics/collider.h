@@ -83,6 +83,11 @@ class BoxCollider : public PrimitiveCollider {
 public:
     explicit BoxCollider(Vec3 size = Vec3(1), Vec3 center = Vec3(0));
     void Describe(Fields& fields) override;
+
+    void SetSize(Vec3 size) {
+        shape_.size = size;
+        Reshape();
+    }
 };
 
 class SphereCollider : public PrimitiveCollider {

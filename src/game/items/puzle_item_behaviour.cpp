@@ -2,13 +2,13 @@
 
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_manager.h"
 #include "game/hints/hints_window_controller.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/item_holder_behaviour.h"
 #include "game/player/player_controller.h"
 #include "game/world/puzles_manager.h"
-#include "game/enemy/vesk_behaviour.h"
 #include "game/world/van.h"
 
 namespace Game {

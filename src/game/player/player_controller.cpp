@@ -214,7 +214,8 @@ void PlayerController::OnCharacterHit(const CharacterHit& hit) {
         if (tag == "Vesk") body->AddVelocityAt(transform().forward() * pushVeskFactor, hit.point);
     }
 
-    if (hit.collider.object().Get<ReachFloorTrigger>() && TutorialController::IsAtStep(TutorialStepName::GET_OUT_WINDOW)) {
+    if (hit.collider.object().Get<ReachFloorTrigger>() &&
+        TutorialController::IsAtStep(TutorialStepName::GET_OUT_WINDOW)) {
         TutorialController::instance->OnEndStep(TutorialStepName::GET_OUT_WINDOW);
         hit.collider.object().SetActive(false);
     }

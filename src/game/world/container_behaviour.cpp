@@ -1,8 +1,8 @@
 #include "game/world/container_behaviour.h"
 
 #include "engine/navigation/nav_mesh.h"
-#include "game/flow/game_play_controller.h"
 #include "game/enemy/vesk_behaviour.h"
+#include "game/flow/game_play_controller.h"
 #include "game/player/player_controller.h"
 
 namespace Game {

@@ -1,10 +1,10 @@
 #include "game/world/kart_controller.h"
 
+#include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_move_animation.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_interaction.h"
-#include "game/enemy/vesk_behaviour.h"
 
 namespace Game {
 
@@ -34,7 +34,8 @@ Routine KartController::MakeEngineNoise() {
     constexpr float engineRadius = 2;
 
     while (true) {
-        if (GameManager::instance->selectedGameMode != GameMode::GHOST) VeskBehaviour::ReportNoise(transform().position(), engineRadius);
+        if (GameManager::instance->selectedGameMode != GameMode::GHOST)
+            VeskBehaviour::ReportNoise(transform().position(), engineRadius);
         co_await WaitSeconds(1);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/vehicle_controller.h"
-#include "game/flow/game_play_controller.h"
 #include "game/enemy/vesk_behaviour.h"
+#include "game/flow/game_play_controller.h"
 #include "game/world/interactable_item.h"
 
 namespace Game {

@@ -54,7 +54,8 @@ const AnimationActionData& UseAnimationAction::GetCurrentAnimation() const {
 void UseAnimationAction::OnStartAnimation() {
     interactionAvailable = false;
     GamePlayController::instance->OnStartAnimationAction(*this);
-    if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION) PlayerController::instance->onLadder = false;
+    if (actionAnimationName == ActionAnimationName::WINDOW_ROPE_TRANSITION)
+        PlayerController::instance->onLadder = false;
 }
 
 void UseAnimationAction::OnEndAnimation() {

@@ -3,9 +3,9 @@
 #include "engine/audio/audio.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/rigid_body.h"
+#include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_play_controller.h"
 #include "game/player/player_controller.h"
-#include "game/enemy/vesk_behaviour.h"
 #include "game/ui/game_ui_manager.h"
 
 namespace Game {

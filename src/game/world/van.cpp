@@ -2,8 +2,8 @@
 
 #include "engine/animation/animator.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/persistence.h"
 #include "game/flow/game_play_controller.h"
+#include "game/flow/persistence.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/world/doors.h"

@@ -1,10 +1,12 @@
 #include "engine/engine_types.h"
 
+#include "engine/localization/localization.h"
 #include "engine/scene/type_registry.h"
 
 namespace Engine {
 
-void RegisterEngineTypes([[maybe_unused]] TypeRegistry& types) {
+void RegisterEngineTypes(TypeRegistry& types) {
+    RegisterLocalizationTypes(types);
 }
 
 }  // namespace Engine

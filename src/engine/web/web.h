@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class Image;
+struct Image;
 
 using WebFields = std::vector<std::pair<std::string, std::string>>;
 

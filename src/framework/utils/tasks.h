@@ -4,6 +4,10 @@
 
 #include "framework/framework.h"
 
+namespace Engine {
+class Tween;
+}
+
 namespace Zavrolen::Utils {
 
 namespace TaskDelay {
@@ -13,6 +17,13 @@ Task<> DelayCall(std::function<void()> action, int delayMilliseconds, Cancellati
                  int awaitQty);
 
 }  // namespace TaskDelay
+
+namespace TweenExtensions {
+
+/// Until the tween completes or is killed. A token that fires kills it, and the task still ends normally.
+Task<> DOAsync(Tween tween, CancellationToken cancellationToken);
+
+}  // namespace TweenExtensions
 
 /// The application's main token. Once it has been cancelled, the next one asked for is new.
 class ICancellationTokenProvider {

@@ -1,0 +1,159 @@
+#include "engine/storage/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char folderName[] = "hollow-pine";
+
+fs::path UserDataFolder() {
+    // XDG has a relative path ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / folderName;
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local/share" / folderName;
+}
+
+struct Storage : Object {
+    Storage() : folder(Runtime::Current().options().dataDir) {
+        if (folder.empty()) folder = UserDataFolder();
+        std::error_code ignored;  // The first write reports it.
+        fs::create_directories(folder, ignored);
+    }
+
+    fs::path folder;
+    std::set<fs::path> untouchable;
+    bool failureReported = false;
+};
+
+/// Always false, for the caller to return.
+bool ReportFailure(const fs::path& path, std::error_code error) {
+    if (!std::exchange(Runtime::Get<Storage>().failureReported, true)) {
+        Log::Warning("Cannot write to {} ({}). You can play on, but progress and settings may not be kept.",
+                     path.parent_path().string(), error.message());
+    }
+    return false;
+}
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+class Descriptor {
+public:
+    Descriptor(const fs::path& path, int flags, mode_t mode = 0) : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    explicit operator bool() const { return fd_ >= 0; }
+    bool Sync() const { return ::fsync(fd_) == 0; }
+
+    bool Write(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno != EINTR) return false;
+            if (written > 0) bytes.remove_prefix(written);
+        }
+        return true;
+    }
+
+    std::optional<std::string> ReadAll() const {
+        std::string bytes;
+        char block[1 << 14];
+        while (const ssize_t count = ::read(fd_, block, sizeof block)) {
+            if (count < 0 && errno != EINTR) return std::nullopt;
+            if (count > 0) bytes.append(block, count);
+        }
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    return path += suffix;
+}
+
+}  // namespace
+
+const fs::path& DataFolder() {
+    return Runtime::Get<Storage>().folder;
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::optional<std::string> Files::Read(const fs::path& path) {
+    const Descriptor file(path, O_RDONLY);
+    return file ? file.ReadAll() : std::nullopt;
+}
+
+bool Files::Replace(const fs::path& path, std::string_view contents, Access access) {
+    if (Runtime::Get<Storage>().untouchable.contains(path)) return false;
+
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const fs::path temporary = WithSuffix(path, ".tmp");
+    // One left by a crash might have wider permissions than this file may.
+    fs::remove(temporary, error);
+
+    const Descriptor file(temporary, O_WRONLY | O_CREAT | O_EXCL, access == Access::OwnerOnly ? 0600 : 0666);
+    if (!file || !file.Write(contents) || !file.Sync() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::error_code cause = LastError();
+        fs::remove(temporary, error);
+        return ReportFailure(path, cause);
+    }
+    if (const Descriptor folder(path.parent_path(), O_RDONLY | O_DIRECTORY); folder) folder.Sync();
+    return true;
+}
+
+bool Files::SetAside(const fs::path& path, std::string_view reason) {
+    fs::path aside = WithSuffix(path, ".damaged");
+    for (int number = 2; Exists(aside); ++number) aside = WithSuffix(path, fmt::format(".damaged{}", number));
+
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        Runtime::Get<Storage>().untouchable.insert(path);
+        return ReportFailure(path, error);
+    }
+    Log::Warning("{} could not be read ({}); it has been kept as {}.", path.string(), reason,
+                 aside.filename().string());
+    return true;
+}
+
+bool Files::Remove(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    return !error || ReportFailure(path, error);
+}
+
+bool Files::AppendLine(const fs::path& path, std::string_view line, std::uintmax_t maxBytes) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size + line.size() + 1 > maxBytes) {
+        fs::rename(path, WithSuffix(path, ".old"), error);
+        if (error) return ReportFailure(path, error);
+    }
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    return (file && file.Write(std::string(line) + '\n')) || ReportFailure(path, LastError());
+}
+
+}  // namespace Engine

@@ -22,6 +22,9 @@ struct Shape {
 
     static Shape Box(Vec3 center, Vec3 size, Quat rotation = noRotation) { return {Kind::Box, center, rotation, size}; }
     static Shape Hull(std::vector<Vec3> points) { return {.kind = Kind::Hull, .points = std::move(points)}; }
+
+    /// Round shapes stay round and boxes square-cornered, however uneven the scale.
+    Shape Scaled(Vec3 scale) const;
 };
 
 /// Whether the navigation mesh is built over a collider. Auto takes what is solid, switched on at load and not a

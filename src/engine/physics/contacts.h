@@ -31,6 +31,7 @@ struct Collision {
 class CollisionListener {
 public:
     virtual void OnCollisionEnter(const Collision&) {}
+    /// In each later step, unless all bodies are asleep.
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
 

@@ -201,7 +201,8 @@ std::vector<Touched> ListTouched(const Walker& walker, const std::vector<const P
         // The cylinder's side touches along a line, whose middle is the fair place to push.
         if (std::abs(gap.normal.y()) < 0.1) {
             point.y =
-                float(std::max(bounds.min.y(), part.bounds.min.y()) + std::min(bounds.max.y(), part.bounds.max.y())) / 2;
+                float(std::max(bounds.min.y(), part.bounds.min.y()) + std::min(bounds.max.y(), part.bounds.max.y())) /
+                2;
         }
         std::erase_if(touched, [&](const Touched& entry) { return entry.collider == part.owner->collider; });
         touched.push_back({part.owner->collider, point, FromBullet(gap.normal)});
@@ -229,7 +230,9 @@ void CharacterController::Describe(Fields& fields) {
 std::vector<Shape> CharacterController::shapes() const {
     const float top = center_.y + height_ / 2;
     const float bottom = standsOnOrigin_ ? 0 : top - height_;
-    return {{Shape::Kind::Cylinder, {center_.x, (top + bottom) / 2, center_.z}, noRotation,
+    return {{Shape::Kind::Cylinder,
+             {center_.x, (top + bottom) / 2, center_.z},
+             noRotation,
              {2 * radius_, top - bottom, 2 * radius_}}};
 }
 
@@ -284,7 +287,9 @@ void CharacterController::Move(Vec3 motion) {
     for (const Touched& entry : touched) {
         TellListeners<CharacterListener>(
             object(), [&] { return entry.collider && entry.collider->live(); },
-            [&](CharacterListener& listener) { listener.OnCharacterHit({*entry.collider, entry.point, entry.normal}); });
+            [&](CharacterListener& listener) {
+                listener.OnCharacterHit({*entry.collider, entry.point, entry.normal});
+            });
     }
 }
 

@@ -14,7 +14,8 @@ inline constexpr float slopeLimit = 50;  ///< Degrees.
 /// teleport it, set its transform. It never meets the colliders below its own object. See CharacterListener.
 class CharacterController : public Collider {
 public:
-    /// What stops a move. Scenery is what has no body and is no character. Whatever does not is still reported as touched.
+    /// What stops a move. Scenery is what has no body and is no character. Whatever does not is still reported as
+    /// touched.
     enum class StoppedBy { Everything, AllButDynamicBodies, SceneryOnly };
 
     void Describe(Fields& fields) override;

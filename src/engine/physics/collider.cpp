@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/vehicle_controller.h"

@@ -107,16 +107,11 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const Shape& shape) {
     const btVector3 half = ToBullet(glm::max(shape.size, thinnest) * 0.5f);
     std::unique_ptr<btConvexShape> made;
     switch (shape.kind) {
-        case Shape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(half.x());
+        case Shape::Kind::Sphere: return std::make_unique<btSphereShape>(half.x());
         case Shape::Kind::Capsule:
             return std::make_unique<btCapsuleShape>(half.x(), std::max(0.0, 2 * (half.y() - half.x())));
-        case Shape::Kind::Box:
-            made = std::make_unique<btBoxShape>(half);
-            break;
-        case Shape::Kind::Cylinder:
-            made = std::make_unique<btCylinderShape>(half);
-            break;
+        case Shape::Kind::Box: made = std::make_unique<btBoxShape>(half); break;
+        case Shape::Kind::Cylinder: made = std::make_unique<btCylinderShape>(half); break;
         case Shape::Kind::Hull: {
             auto hull = std::make_unique<btConvexHullShape>();
             // Before the bounds are cached, and small because it lies outside the points.

@@ -73,8 +73,9 @@ void PhysicsWorld::Build(BodyState& state) {
     const btTransform pose = PoseOf(body.transform());
     state.version = body.transform().version();
     state.depth = DepthOf(body.object());
-    state.jointed = std::ranges::any_of(
-        joints_, [&](const Joint* joint) { return &joint->object() == &body.object() || joint->connectedBody == &body; });
+    state.jointed = std::ranges::any_of(joints_, [&](const Joint* joint) {
+        return &joint->object() == &body.object() || joint->connectedBody == &body;
+    });
 
     state.shape = std::make_unique<btCompoundShape>(false);
     bool round = false;

@@ -54,8 +54,11 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Touch> PhysicsWorld::FindContacts(
             Touch& touch = entry->second;
             if (isNew) {
                 const btVector3 relative = VelocityBefore(*manifold.getBody0()) - VelocityBefore(*manifold.getBody1());
-                touch = {{a.presence(), b.presence()}, FromBullet(point.getPositionWorldOnB()),
-                         FromBullet(point.m_normalWorldOnB), Vec3(0), float(relative.length())};
+                touch = {{a.presence(), b.presence()},
+                         FromBullet(point.getPositionWorldOnB()),
+                         FromBullet(point.m_normalWorldOnB),
+                         Vec3(0),
+                         float(relative.length())};
             }
             touch.impulse += touch.normal * float(point.getAppliedImpulse());
         }
@@ -72,7 +75,8 @@ void PhysicsWorld::ReportContacts() {
         const bool begins = !before.contains(key);
         const auto tell = [&](const Presence& own, const Presence& other, float sign) {
             Tell<CollisionListener>(own, other, [&](CollisionListener& listener, Collider& collider) {
-                const Collision collision{collider, touch.point, touch.normal * sign, touch.impulse * sign, touch.speed};
+                const Collision collision{collider, touch.point, touch.normal * sign, touch.impulse * sign,
+                                          touch.speed};
                 begins ? listener.OnCollisionEnter(collision) : listener.OnCollisionStay(collision);
             });
             if (!begins || !dynamic_cast<CharacterController*>(own.get())) return;
@@ -89,7 +93,8 @@ void PhysicsWorld::FindTriggersAround(ColliderState& visitor) {
     const Collider& collider = *visitor.collider;
     const Filter notices = [&](const ColliderState& other) {
         const Collider& trigger = *other.collider;
-        if (!trigger.isTrigger() || &trigger.object() == &collider.object() || !Interact(collider, trigger)) return false;
+        if (!trigger.isTrigger() || &trigger.object() == &collider.object() || !Interact(collider, trigger))
+            return false;
         // A body or character does not set off the triggers that it carries.
         return !other.visits ||
                !(trigger.object().IsBelow(collider.object()) || (trigger.body() && trigger.body() == collider.body()));

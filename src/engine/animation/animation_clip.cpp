@@ -100,7 +100,7 @@ Data WithBase(const Data& data, int depth = 0) {
     };
     const auto replace = [](const std::string&, const Data&, const Data& over) { return over; };
     const auto byChannel = [&](const std::string&, const Data& under, const Data& over) {
-        return overlay(under, over, replace);
+        return over.Find("like") ? over : overlay(under, over, replace);
     };
     return overlay(inherited, data, [&](const std::string& key, const Data& under, const Data& over) {
         return key == "tracks" ? overlay(under, over, byChannel) : over;

@@ -9,6 +9,7 @@ void Limb::Describe(Fields& fields) {
     fields.Required("end", end_);
     fields.Required("target", target_);
     fields("bend", bend_);
+    fields("turnsEnd", turnsEnd_);
 }
 
 void Limb::Solve() {
@@ -32,7 +33,7 @@ void Limb::Solve() {
     transform().SetLocalRotation(straight * glm::angleAxis(-side * angleBetween(upper, reach, lower), Axis::right));
     middle_->SetLocalRotation(
         glm::angleAxis(side * (glm::pi<float>() - angleBetween(upper, lower, reach)), Axis::right));
-    end_->SetRotation(target_->rotation());
+    if (turnsEnd_) end_->SetRotation(target_->rotation());
 }
 
 }  // namespace Engine

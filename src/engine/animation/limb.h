@@ -17,6 +17,7 @@ private:
     Ref<Transform> middle_;
     Ref<Transform> end_;
     Ref<Transform> target_;
+    bool turnsEnd_ = true;       ///< The end takes the target's rotation too, as a foot does.
     Vec3 bend_ = Axis::forward;  ///< Where the knee or elbow points, as the upper joint's parent sees it.
 };
 

@@ -50,8 +50,9 @@ public:
     // States and wandering: vesk_behaviour.cpp.
     void ResetVesk();
     /// Stops all that he is doing or waiting to do.
+    void StopEverything();
+    /// Leaves him standing, without a state, until he is placed again.
     void BlockVesk();
-    void DestroyClone() { object().Destroy(); }
     void UpdateGameMode();
     void ChangeState(VeskState newState);
     void StartRandomWay();
@@ -138,12 +139,12 @@ private:
     bool OnAnimationEvent(std::string_view name) override;
 
     bool IsBusy() const;
+    bool IsClimbing() const { return onLadder || traversingLink(); }
     bool IsCrouched() const { return standupState == StandUpState::CROUCH; }
     void HeadFor(Vec3 place, VeskState newState);
     void Enter(VeskState newState);
     void SetMoving(bool moving);
     void StartSenses();
-    void StopEverything();
     void Say(const char* sound) const;
     /// Whether he did.
     bool MaySay(float chance, const char* sound) const;
@@ -153,9 +154,12 @@ private:
     Routine NoiseRoutine();
     Routine Attacking();
     void Chase();
+    Vec3 CatchCameraPosition() const;
     void NoiseBySurface(std::string_view surface, float distance);
     bool IsPlayerInOpenZone() const;
     bool CanPerceivePlayer() const;
+    /// Level with his eyes and above his feet. He stoops, so his eyes may be through a wall that this point is not.
+    Vec3 BehindTheEyes() const;
     bool RayReachesPlayer(Vec3 from, Vec3 to, float reach) const;
     const Transform* DrivenKart() const;
     void StartFreezeParticles();
@@ -167,7 +171,7 @@ private:
     void FinishSleeping();
     void Stagger();
     void FinishHit();
-    void GetUp(std::string_view animatorState, std::string nextCall);
+    void GetUp(std::string_view animatorState, const std::string& nextCall);
     void MoveOn();
     void CryOut();
     void UpdateRagDollInfo();
@@ -182,12 +186,15 @@ private:
     /// Whether he is climbing.
     bool UpdateLadder();
     void CheckDoorInFront();
-    Routine OpeningDoor(Ref<ContainerBehaviour> door, Vec3 doorway);
+    Routine OpeningDoor(Ref<ContainerBehaviour> door, Ref<Collider> leaf, Vec3 doorway);
+    void WorkDoor(ContainerBehaviour& door);
+    bool IsOwnDoorNoise(Vec3 position) const;
     void LetGoOfDoor();
     void PlayStepSound();
 
     /// The door's collider, while he may pass through it.
     Ref<Collider> passableDoor_;
+    bool workingDoor_ = false;
     /// What he would have changed to, had he not been at a ladder.
     std::optional<VeskAnimation> postponedAnimation_;
 };

@@ -3,7 +3,9 @@ function(hollowpine_precompiled name header)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/empty.cpp CONTENT "")
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
     target_link_libraries(${name} PRIVATE fmt::fmt)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
+    # By name and not by path, since the file that CMake generates from it is among every object's inputs.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+    target_precompile_headers(${name} PRIVATE <${header}>)
 
     # ccache hashes this short file in place of the header itself.
     file(GLOB headers ${PROJECT_SOURCE_DIR}/cmake/precompiled*.h)

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class NavSolid;
 class NavTiles;
 class TypeRegistry;
 
@@ -29,17 +30,32 @@ protected:
     void OnDisable() override;
 };
 
-/// Takes a box out of the mesh while it is enabled and active, with room for an agent around it. It follows its object.
+/// Takes a box out of the mesh while it is enabled and active, with room for an agent around it. While its object
+/// moves it counts where that last stood still, so that an opening door does not bar its own doorway.
 class NavMeshCut : public Component {
 public:
+    NavMeshCut();
+    ~NavMeshCut() override;
     void Describe(Fields& fields) override;
 
     Vec3 center{0};
     Vec3 size{1};
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnLateUpdate() override;
+
+private:
+    friend class NavMesh;
+
+    void Settle();
+
+    std::unique_ptr<NavSolid> settled_;
+    std::int64_t createdFrame_ = 0;
+    std::uint32_t version_ = 0;
+    int stillFrames_ = 0;
 };
 
 struct NavPath {
@@ -75,6 +91,9 @@ public:
     /// The loaded scene's, or null.
     static NavMesh* Current();
 
+    /// Takes the colliders anew, as they are now.
+    void Scan();
+
     NavPath FindPath(Vec3 from, Vec3 to, NavPathOptions options = {});
     /// The nearest point of the mesh within that distance, reachable or not.
     std::optional<Vec3> NearestPoint(Vec3 point, float within = 2);
@@ -91,6 +110,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnStart() override;
     void OnDisable() override;
 
 private:

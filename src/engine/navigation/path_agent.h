@@ -46,7 +46,8 @@ public:
 protected:
     /// The agent's own handling takes the path over. One that was not found() is reported too.
     virtual void OnPathComputed(const NavPath& path);
-    /// Once for each path, when the moving agent is within `endReachedDistance` of its end. Its own handling halts.
+    /// Once for each destination, when the moving agent is within `endReachedDistance` of its end. Its own handling
+    /// halts.
     virtual void OnDestinationReached();
     /// Each frame: moves the object towards the simulated pose. Skipping it leaves the object to others.
     virtual void CommitPose(Vec3 position, Quat rotation);
@@ -62,6 +63,9 @@ private:
 
     Vec3 Walk(Vec3 position, float seconds);
     Vec3 FollowLink(Vec3 position, float seconds);
+    Quat Turn(Vec3 motion, float seconds) const;
+    float RemainingDistance() const;
+    bool PassesThroughScenery() const;
     void PassCorners(Vec3 position);
     void WatchProgress(Vec3 wanted, Vec3 made, float seconds);
 
@@ -71,10 +75,12 @@ private:
     std::optional<Climb> link_;
     Vec3 velocity_{0};
     Vec3 lastPosition_{0};
+    float speed_ = 0;
     float fallSpeed_ = 0;
     float untilSearch_ = 0;
     float blockedSeconds_ = 0;
-    float squeezeMetres_ = 0;
+    float freeMetres_ = 0;
+    bool destinationIsNew_ = false;
     bool reached_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/core/random.h"
 #include "engine/physics/vehicle_controller.h"
-#include "physics_test.h"
+#include "support/physics_test.h"
 
 namespace Testing {
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/core/random.h"
-#include "physics_test.h"
+#include "support/physics_test.h"
 
 namespace Testing {
 namespace {

@@ -7,7 +7,7 @@ namespace Engine {
 
 class Painter;
 
-/// Something drawn in its object's rectangle while it is enabled. Several on one object are drawn in their order.
+/// Something drawn in its object's rectangle while it is enabled. On one object, text goes over images.
 class Graphic : public Component {
 public:
     struct Shadow {

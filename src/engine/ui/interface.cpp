@@ -1,5 +1,6 @@
 #include "engine/ui/interface.h"
 
+#include "engine/animation/tween_animation.h"
 #include "engine/core/runtime.h"
 #include "engine/input/window.h"
 #include "engine/ui/painter.h"
@@ -55,6 +56,20 @@ SceneObject* Hit(const Placed& widget, Vec2 point) {
     }
     const auto takes = [](const auto& component) { return component->enabled() && TakesPresses(*component); };
     return inside && std::ranges::any_of(widget.object->components(), takes) ? widget.object : nullptr;
+}
+
+/// The scale to rasterise for: one that is being animated would ask for new pictures in every frame.
+float RestingScale(const SceneObject& object) {
+    const float scale = std::abs(object.transform().localScale().x);
+    return scale == 1 || scale == 0 || object.Get<TweenAnimation>() || Tweens::IsTweening(object.transform()) ? 1 : scale;
+}
+
+template <class Kind>
+void PaintAll(Painter& painter, const Placed& widget) {
+    for (const auto& component : widget.object->components()) {
+        const auto* graphic = dynamic_cast<const Kind*>(component.get());
+        if (graphic && graphic->enabled() && graphic->color.a > 0) graphic->Paint(painter, widget.size);
+    }
 }
 
 }  // namespace
@@ -184,7 +199,7 @@ void Interface::Draw() {
     if (!Window::Drawing()) return;
     Painter& painter = Runtime::Get<Painter>();
     painter.Begin();
-    for (const Canvas* canvas : Canvases()) Draw(painter, Place(canvas->object()), Vec4(1));
+    for (const Canvas* canvas : Canvases()) Draw(painter, Place(canvas->object()), Canvas::Scale(), Vec4(1));
     painter.SetSpace(Mat3(1), 1, Vec4(1));
     for (const auto& draw : overlay.drawing) draw(painter);
     painter.End();
@@ -196,17 +211,18 @@ Vec4 Interface::TintOf(const Control& control) const {
     return hovered_ == &control ? hoveredTint : Vec4(1);
 }
 
-void Interface::Draw(Painter& painter, const Placed& widget, Vec4 tint) const {
+void Interface::Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const {
     const SceneObject& object = *widget.object;
     if (const CanvasGroup* group = object.Get<CanvasGroup>()) tint.a *= Clamp01(group->alpha);
     if (const Control* control = object.Get<Control>()) tint *= TintOf(*control);
     if (tint.a == 0 || IsSwitchedOff(object)) return;
+    pixelsPerUnit *= RestingScale(object);
 
-    for (const auto& component : object.components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->enabled() || graphic->color.a <= 0 || widget.size.x * widget.size.y == 0) continue;
-        painter.SetSpace(widget.toScreen, Canvas::Scale(), tint);
-        graphic->Paint(painter, widget.size);
+    if (widget.size.x * widget.size.y > 0) {
+        painter.SetSpace(widget.toScreen, pixelsPerUnit, tint);
+        PaintAll<UiImage>(painter, widget);
+        PaintAll<RawImage>(painter, widget);
+        PaintAll<Text>(painter, widget);
     }
 
     const Rect outer = painter.clip();
@@ -214,7 +230,7 @@ void Interface::Draw(Painter& painter, const Placed& widget, Vec4 tint) const {
         const Rect bounds = widget.ScreenBounds();
         painter.SetClip({glm::max(outer.min, bounds.min), glm::min(outer.max, bounds.max)});
     }
-    for (const Placed& child : PlaceChildren(widget)) Draw(painter, child, tint);
+    for (const Placed& child : PlaceChildren(widget)) Draw(painter, child, pixelsPerUnit, tint);
     painter.SetClip(outer);
 }
 

@@ -52,7 +52,7 @@ private:
     void Hover();
 
     void Draw();
-    void Draw(Painter& painter, const Placed& widget, Vec4 tint) const;
+    void Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const;
     Vec4 TintOf(const Control& control) const;
 
     std::vector<Canvas*> canvases_;

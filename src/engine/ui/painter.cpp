@@ -199,7 +199,7 @@ void Painter::Add(const Texture* texture, const Region& region, Rect area, const
 }
 
 Rect Painter::Snapped(Rect area) const {
-    if (toScreen_[0].x != pixelsPerUnit_ || toScreen_[1].y != pixelsPerUnit_) return area;
+    if (glm::distance(Vec2(toScreen_[0].x, toScreen_[1].y), Vec2(pixelsPerUnit_)) > 1e-4f) return area;
     const Vec2 origin = toScreen_[2];
     const Vec2 corner = (glm::round(area.min * pixelsPerUnit_ + origin) - origin) / pixelsPerUnit_;
     return {corner, corner + glm::round(area.size() * pixelsPerUnit_) / pixelsPerUnit_};

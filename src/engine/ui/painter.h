@@ -29,8 +29,7 @@ public:
     void Begin();
     void End();
 
-    /// Where what follows goes, and what its colours are multiplied by. Pictures are made for `pixelsPerUnit`, so
-    /// that a widget which pulses is not rasterised again in every frame.
+    /// Where what follows goes, and what its colours are multiplied by. Pictures are made for `pixelsPerUnit`.
     void SetSpace(const Mat3& toScreen, float pixelsPerUnit, Vec4 tint);
     /// In pixels.
     Rect clip() const { return clip_; }

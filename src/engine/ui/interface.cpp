@@ -61,7 +61,8 @@ SceneObject* Hit(const Placed& widget, Vec2 point) {
 /// The scale to rasterise for: one that is being animated would ask for new pictures in every frame.
 float RestingScale(const SceneObject& object) {
     const float scale = std::abs(object.transform().localScale().x);
-    return scale == 1 || scale == 0 || object.Get<TweenAnimation>() || Tweens::IsTweening(object.transform()) ? 1 : scale;
+    return scale == 1 || scale == 0 || object.Get<TweenAnimation>() || Tweens::IsTweening(object.transform()) ? 1
+                                                                                                              : scale;
 }
 
 template <class Kind>

@@ -61,12 +61,12 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     if (!context_) Fail("The game needs OpenGL ES 3.0, which this computer's graphics driver does not offer");
 
     Screen::SetSize(DrawableSize());
+    Runtime::On(Phase::Present, this, [this] { Present(); });
     if (offscreen_) return;
 
     SDL_SetWindowMinimumSize(window_, smallestWindow.x, smallestWindow.y);
     SDL_GL_SetSwapInterval(1);
     Runtime::Get<InputState>().polling.Subscribe(this, &Window::PollEvents);
-    Runtime::On(Phase::Present, this, [this] { Present(); });
 }
 
 Window::~Window() {
@@ -176,7 +176,9 @@ void Window::Forward(const SDL_Event& event) {
 }
 
 void Window::Present() {
-    if (drawing_) SDL_GL_SwapWindow(window_);
+    if (!drawing_) return;
+    presenting.Raise();
+    if (!offscreen_) SDL_GL_SwapWindow(window_);
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -45,6 +46,9 @@ public:
 
     /// Sleeps until the next frame is due at Screen's target rate; gives the real seconds since the last call.
     float WaitForNextFrame();
+
+    /// A drawn frame is complete, and can still be read back.
+    Event<> presenting;
 
 private:
     [[noreturn]] void Fail(std::string_view what);

@@ -15,10 +15,6 @@ Mat4 RestPose(const Model& model, int joint) {
     return RestPose(model, model.joints[joint].parent) * local;
 }
 
-Color Multiplied(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 /// Reads a field that is one number or a list of them.
 std::vector<float> Numbers(const Data& data, std::size_t fewest, std::size_t most, std::string_view expected) {
     const auto numbers = data.IsScalar() ? std::vector{Read<float>(data)} : Read<std::vector<float>>(data);
@@ -278,7 +274,7 @@ private:
                 surface.material = other->second;
             }
             surface.placement = inJoint * surface.placement;
-            surface.tint = Multiplied(surface.tint, own.color);
+            surface.tint = surface.tint * own.color;
             surface.castsShadow &= own.shadow;
             surfaces.push_back(std::move(surface));
         }
@@ -333,7 +329,7 @@ void Model::Add(MeshData mesh, Asset<const Material> material, const Mat4& place
 void Model::Add(const Model& other, const Mat4& placement, Color tint) {
     for (Surface& surface : other.SurfacesAtRest()) {
         surface.placement = placement * surface.placement;
-        surface.tint = Multiplied(surface.tint, tint);
+        surface.tint = surface.tint * tint;
         joints[0].surfaces.push_back(std::move(surface));
     }
 }

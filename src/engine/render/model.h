@@ -9,6 +9,10 @@
 
 namespace Engine {
 
+inline Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 /// One shape with its looks and its place.
 struct Surface {
     std::shared_ptr<const MeshData> mesh;

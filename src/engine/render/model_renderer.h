@@ -20,6 +20,11 @@ public:
     /// The joints of the new model follow the descendants that have their names, and otherwise stay at rest.
     void SetModel(Asset<const Model> model);
 
+    /// Where each joint of the model is in the world; nothing for one whose object is switched off.
+    std::vector<std::optional<Mat4>> JointPoses() const;
+    /// What it shows now, in world space, with its material and tint applied.
+    std::vector<Surface> PosedSurfaces() const;
+
     /// When set, it replaces every material of the model.
     Asset<const Material> material;
     /// Multiplies the model's colours. Less than full alpha makes it see-through.

@@ -1,0 +1,82 @@
+#include "engine/render/material_textures.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+
+constexpr int side = MaterialTextures::side;
+constexpr int levels = 7;
+constexpr std::size_t mostLayers = 256, layersAtATime = 32;
+
+/// From a function of places from -1 to 1.
+Image Painted(Vec4 (*colorAt)(Vec2)) {
+    Image image(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) image.at(x, y) = ToPixel(colorAt((Vec2(x, y) + 0.5f) * (2.0f / side) - 1.0f));
+    }
+    return image;
+}
+
+Vec4 SoftSpot(Vec2 place) {
+    const float inside = Clamp01(1 - glm::length(place));
+    return {1, 1, 1, inside * inside * (0.75f + 0.25f * inside)};
+}
+
+Vec4 Moon(Vec2 place) {
+    constexpr Vec3 craters[] = {{-0.3f, -0.32f, 0.28f}, {0.22f, -0.12f, 0.2f}, {-0.12f, 0.3f, 0.17f},
+                                {0.42f, 0.36f, 0.12f},  {0.18f, -0.56f, 0.1f}, {-0.56f, 0.14f, 0.11f}};
+    float shade = 1 - 0.12f * glm::dot(place, place);
+    for (const Vec3 crater : craters) {
+        shade -= 0.12f * (1 - glm::smoothstep(0.7f, 1.1f, glm::distance(place, Vec2(crater)) / crater.z));
+    }
+    return {shade, shade * 0.98f, 0.1f + shade * 0.78f, 1 - glm::smoothstep(0.88f, 0.92f, glm::length(place))};
+}
+
+}  // namespace
+
+MaterialTextures::MaterialTextures() : layers_{Image(side, side, Color::white), Painted(SoftSpot), Painted(Moon)} {}
+
+std::uint8_t MaterialTextures::LayerOf(const Material* material) {
+    if (!material || (material->texture.empty() && material->picture.empty())) return white;
+    const std::string& name = material->picture.empty() ? material->texture : material->picture;
+    const auto [entry, fresh] = byName_.try_emplace(name, white);
+    if (!fresh) return entry->second;
+
+    const auto path = material->picture.empty() ? Content::Baked("textures/" + name + ".png") : Content::Find(name).value_or(name);
+    // A drawing is made larger than a layer, so that both of its sides fill one whatever its proportions.
+    const auto image = Image::Load(path, side * 3);
+    if (!image) {
+        Log::Warning("The texture {} cannot be read from {}", name, path.string());
+    } else if (layers_.size() == mostLayers) {
+        Log::Warning("There is no room for the texture {}", name);
+    } else {
+        entry->second = static_cast<std::uint8_t>(layers_.size());
+        layers_.push_back(image->size() == IVec2(side) ? *image : image->Resized(side, side));
+    }
+    return entry->second;
+}
+
+void MaterialTextures::Bind() {
+    if (capacity_ < layers_.size()) {
+        capacity_ = (layers_.size() + layersAtATime - 1) / layersAtATime * layersAtATime;
+        uploaded_ = 0;
+        name_ = Gl::Name(Gl::Name::Kind::Texture);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, name_.id());
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, side, side, static_cast<GLsizei>(capacity_));
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, name_.id());
+    for (; uploaded_ < layers_.size(); ++uploaded_) {
+        Image image = layers_[uploaded_];
+        for (int level = 0; level < levels; ++level) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width, image.height, 1,
+                            GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+            image = image.Resized(image.width / 2, image.height / 2);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,399 @@
+#include "engine/render/painter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/render/shaders.h"
+
+namespace Engine {
+namespace {
+
+using Kind = Gl::Name::Kind;
+
+enum Feature : unsigned {
+    lightmapped = 1 << 0,
+    moving = 1 << 1,
+    firstLamp = 1 << 2,
+    secondLamp = 1 << 3,
+    cutout = 1 << 4,
+    transparent = 1 << 5,
+    additive = 1 << 6,
+    sprite = 1 << 7,
+    plain = 1 << 8,
+    sky = 1 << 9,
+};
+constexpr const char* featureNames[] = {"LIGHTMAP",    "MOVING",   "FIRST_LAMP", "SECOND_LAMP", "CUTOUT",
+                                        "TRANSPARENT", "ADDITIVE", "SPRITE",     "PLAIN",       "SKY"};
+
+struct QualityLevel {
+    float resolution;
+    float smallestDetail;  ///< A piece's size over its distance.
+    int lamps;
+    int samples;  ///< Where there is a graphics card to take them.
+};
+constexpr QualityLevel qualityLevels[] = {{0.6f, 0.03f, 1, 0}, {1, 0.018f, 1, 0}, {1, 0.01f, 2, 4}};
+
+constexpr float cellSize = 10;
+/// The nearest part of the depth range is kept for the overlay.
+constexpr float overlayDepth = 0.02f;
+/// Even under a black sky the way can be made out.
+constexpr Vec3 leastAmbient{0.045f, 0.05f, 0.075f};
+
+Vec3 Ambient(const Atmosphere& atmosphere) {
+    return glm::max(Linear(atmosphere.ambient), leastAmbient);
+}
+
+void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<const std::uint32_t> indices, GLenum usage) {
+    using Vertex = Geometry::Vertex;
+    if (!mesh.vertexArray) mesh.vertexArray = Gl::Name(Kind::VertexArray), mesh.vertices = Gl::Name(Kind::Buffer), mesh.indices = Gl::Name(Kind::Buffer);
+    glBindVertexArray(mesh.vertexArray.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), usage);
+    const struct {
+        GLint size;
+        GLenum type;
+        bool normalized;
+        std::size_t offset;
+    } attributes[] = {{3, GL_FLOAT, false, offsetof(Vertex, position)},
+                      {2, GL_FLOAT, false, offsetof(Vertex, uv)},
+                      {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color)},
+                      {4, GL_BYTE, true, offsetof(Vertex, normal)},
+                      {2, GL_UNSIGNED_SHORT, false, offsetof(Vertex, lightmap)},
+                      {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, light)},
+                      {2, GL_UNSIGNED_BYTE, false, offsetof(Vertex, texture)}};
+    for (GLuint index = 0; const auto& [size, type, normalized, offset] : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, size, type, normalized, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    }
+    glBindVertexArray(0);
+}
+
+bool InView(const Extent& extent, const Mat4& clipRows) {
+    for (int plane = 0; plane < 6; ++plane) {
+        const Vec4 side = clipRows[3] + clipRows[plane / 2] * (plane % 2 == 0 ? 1.0f : -1.0f);
+        if (glm::dot(side, Vec4(extent.center(), 1)) + glm::dot(glm::abs(Vec3(side)), extent.size()) * 0.5f < 0) return false;
+    }
+    return true;
+}
+
+void Blit(unsigned from, IVec2 fromSize, unsigned to, IVec2 toSize) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
+                      fromSize == toSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+    glViewport(0, 0, toSize.x, toSize.y);
+}
+
+Image ReadPixels(IVec2 size) {
+    Image image(size.x, size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::swap_ranges(&image.at(0, y), &image.at(0, y) + size.x, &image.at(0, size.y - 1 - y));
+    }
+    return image;
+}
+
+}  // namespace
+
+struct Painter::Draw {
+    const Shot::Thing* thing;
+    const GpuMesh::Batch* batch;
+    Extent extent;
+    Blend blend;
+    bool overlay;
+    float order;
+    std::uint32_t indexCount;
+};
+
+void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture) {
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        vertices.push_back({.position = centre + right * corner.x + up * corner.y,
+                            .uv = Vec2(corner.x, -corner.y) * 0.495f + 0.5f,
+                            .color = ToPixel(color),
+                            .texture = texture});
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void Painter::Target::Bind(IVec2 wanted, int samples) {
+    if (size != wanted) *this = {Gl::Name(Kind::Framebuffer), Gl::Name(Kind::Renderbuffer), Gl::Name(Kind::Renderbuffer)};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    if (std::exchange(size, wanted) == wanted) return;
+    const auto attach = [&](const Gl::Name& buffer, GLenum format, GLenum attachment) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.id());
+    };
+    attach(color, GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    attach(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+}
+
+Painter::Painter() {
+    const std::string_view driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
+}
+
+GpuMesh Painter::Upload(Geometry geometry, bool byPlace) {
+    const auto sizeOf = [&](const Geometry::Piece& piece) {
+        // A lit window or bulb is seen from much further than its size suggests.
+        return glm::length(piece.extent.size()) * (geometry.vertices[piece.firstVertex].emission > 0 ? 4 : 1);
+    };
+    std::map<std::tuple<Blend, int, bool, int, int>, std::vector<const Geometry::Piece*>> groups;
+    for (const Geometry::Piece& piece : geometry.pieces) {
+        const std::uint8_t texture = textures.LayerOf(piece.material.get());
+        for (auto& vertex : std::span(geometry.vertices).subspan(piece.firstVertex, piece.vertexCount)) vertex.texture = texture;
+        // Roads and the ground go together, or each would swell the box of one cell.
+        const bool sprawling = byPlace && glm::length(piece.extent.size()) > 2.5f * cellSize;
+        const float cell = piece.blend == Blend::opaque ? cellSize : 3 * cellSize;
+        const glm::ivec3 place = byPlace && !sprawling ? glm::floor(piece.extent.center() / cell) : Vec3(0);
+        groups[{piece.blend, piece.layer, sprawling, place.x, place.z}].push_back(&piece);
+    }
+
+    GpuMesh mesh;
+    std::vector<std::uint32_t> indices;
+    for (auto& [key, pieces] : groups) {
+        std::ranges::stable_sort(pieces, std::greater(), [&](const auto* piece) { return sizeOf(*piece); });
+        GpuMesh::Batch& batch = mesh.batches.emplace_back(pieces[0]->blend, Layer{pieces[0]->layer}, Extent(),
+                                                          static_cast<std::uint32_t>(indices.size()));
+        for (const Geometry::Piece* piece : pieces) {
+            const auto first = geometry.indices.begin() + piece->firstIndex;
+            indices.insert(indices.end(), first, first + piece->indexCount);
+            batch.extent.Add(piece->extent);
+            batch.stops.push_back({sizeOf(*piece), static_cast<std::uint32_t>(indices.size()) - batch.firstIndex});
+        }
+    }
+    Fill(mesh, geometry.vertices, indices, GL_STATIC_DRAW);
+    return mesh;
+}
+
+void Painter::PaintScreen(const Shot& shot, IVec2 size) {
+    const QualityLevel& level = qualityLevels[shot.quality];
+    const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
+    if (level.samples > 0 && (!software_ || getenv("MS"))) {
+        multisampled_.Bind(size, level.samples);
+        Paint(shot, size);
+        // The window's own format need not be one that samples can be resolved into.
+        reduced_.Bind(size);
+        Blit(multisampled_.framebuffer.id(), size, reduced_.framebuffer.id(), size);
+        Blit(reduced_.framebuffer.id(), size, 0, size);
+    } else if (reducedSize != size && !shot.things.empty()) {
+        reduced_.Bind(reducedSize);
+        Paint(shot, reducedSize);
+        Blit(reduced_.framebuffer.id(), reducedSize, 0, size);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Paint(shot, size);
+    }
+}
+
+Image Painter::PaintImage(const Shot& shot, IVec2 size) {
+    // The interface may ask for an icon in the middle of its own drawing.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Target target;
+    target.Bind(size);
+    Paint(shot, size);
+    Image image = ReadPixels(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return image;
+}
+
+Image Painter::ReadScreen(IVec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Image image = ReadPixels(size);
+    for (Pixel& pixel : image.pixels) pixel.a = 255;
+    return image;
+}
+
+void Painter::PaintFloorPass(IVec2 size) {
+    Shot shot{.quality = 1};
+    shot.atmosphere.sky = false;
+    shot.atmosphere.fogStart = 0;
+    if (!floor_.vertexArray) {
+        Geometry wall;
+        const auto material = std::make_shared<Material>(Material{.texture = "brick"});
+        wall.Add({std::make_shared<MeshData>(Shapes::Panel({40, 10})), material, Placement({0, 0, 4})});
+        floor_ = Upload(std::move(wall), false);
+    }
+    shot.things.push_back({.mesh = &floor_});
+    PaintScreen(shot, size);
+}
+
+std::vector<Painter::Draw> Painter::Cull(const Shot& shot) const {
+    const Viewpoint& view = shot.viewpoint;
+    const Mat4 clipRows = glm::transpose(viewProjection_);
+    const float smallest = qualityLevels[shot.quality].smallestDetail * view.fieldOfView / 60;
+    std::vector<Draw> draws;
+    for (const Shot::Thing& thing : shot.things) {
+        const float scale = glm::length(thing.matrix[0]);
+        for (const GpuMesh::Batch& batch : thing.mesh->batches) {
+            const Layer layer = thing.light ? thing.layer : batch.layer;
+            const bool overlay = view.overlayLayers.Contains(layer);
+            const Extent extent = batch.extent.Transformed(thing.matrix);
+            if ((!overlay && !view.layers.Contains(layer)) || !InView(extent, clipRows)) continue;
+            const float least = extent.DistanceTo(view.position) * smallest;
+            const auto end = std::ranges::partition_point(batch.stops, [&](const auto& stop) { return stop.pieceSize * scale >= least; });
+            if (end == batch.stops.begin()) continue;
+
+            const Blend blend = thing.tint.a < 1 && batch.blend != Blend::additive ? Blend::transparent : batch.blend;
+            // Solid things go from near to far, to hide as much as they can, and the ground last; the rest go back.
+            const float far = glm::distance(extent.center(), view.position) + glm::length(extent.size()) * 0.5f;
+            draws.push_back({&thing, &batch, extent, blend, overlay, blend >= Blend::transparent ? -far : far, std::prev(end)->indexCount});
+        }
+    }
+    std::ranges::stable_sort(draws, {}, [](const Draw& draw) { return std::tuple(draw.blend >= Blend::transparent, draw.order); });
+    return draws;
+}
+
+void Painter::Paint(const Shot& shot, IVec2 size) {
+    Viewpoint view = shot.viewpoint;
+    // Nothing shows beyond the end of the fog but outlines against the sky.
+    if (shot.atmosphere.fog && !shot.atmosphere.sky) view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
+    viewProjection_ = view.Matrix(static_cast<float>(size.x) / static_cast<float>(size.y));
+    prepared_.clear();
+    statistics.drawCalls = statistics.triangles = 0;
+
+    glActiveTexture(GL_TEXTURE1);
+    if (shot.lightmap) shot.lightmap->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    textures.Bind();
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    if (!software_ && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1 << (shot.quality + 1));
+    }
+
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearColor(shot.background.r, shot.background.g, shot.background.b, shot.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const std::vector<Draw> draws = Cull(shot);
+    const auto firstBlended = std::ranges::find_if(draws, [](const Draw& draw) { return draw.blend >= Blend::transparent; });
+    glEnable(GL_CULL_FACE);
+    for (const Draw& draw : std::span(draws.begin(), firstBlended)) PaintBatch(shot, draw);
+
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthRangef(overlayDepth, 1);
+    if (shot.atmosphere.sky) PaintSky(shot);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    for (const Draw& draw : std::span(firstBlended, draws.end())) PaintBatch(shot, draw);
+
+    glDisable(GL_CULL_FACE);
+    glDepthRangef(overlayDepth, 1);
+    PaintSprites(shot, shot.sprites);
+    glDepthRangef(0, overlayDepth);
+    PaintSprites(shot, shot.overlaySprites);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+const Gl::Program& Painter::Use(unsigned features, const Shot& shot) {
+    Gl::Program& program = programs_[features];
+    if (!program) {
+        std::string defines = fmt::format("#define BRIGHTEST {:.1f}\n", PackedLight::brightest);
+        for (std::size_t bit = 0; bit < std::size(featureNames); ++bit) {
+            if (features >> bit & 1) defines += fmt::format("#define {}\n", featureNames[bit]);
+        }
+        program = Gl::Program(Shaders::vertex, Shaders::fragment, defines);
+    }
+    program.Use();
+    if (std::ranges::count(prepared_, features) > 0) return program;
+    prepared_.push_back(features);
+
+    const Atmosphere& air = shot.atmosphere;
+    const float fogSlope = air.fog ? 1 / std::max(air.fogEnd - air.fogStart, 0.01f) : 0;
+    const Vec2 texel = shot.lightmap ? 1.0f / Vec2(shot.lightmap->size()) : Vec2(0);
+    program.Set("viewProjection", viewProjection_);
+    program.Set("fogRamp", Vec2(fogSlope, -air.fogStart * fogSlope));
+    program.Set("fogColor", air.fogColor.rgb());
+    program.Set("ambient", Ambient(air));
+    program.Set("lightmapPlacing", Vec4(texel / Geometry::lightmapSteps, texel * 0.5f));
+    program.Set("textures", 0);
+    program.Set("lightmap", 1);
+    return program;
+}
+
+void Painter::PaintBatch(const Shot& shot, const Draw& draw) {
+    const Shot::Thing& thing = *draw.thing;
+    // The lights come nearest to the eye first.
+    Vec4 places[2], beams[2];
+    Vec3 colors[2];
+    int lamps = 0;
+    for (const Light& light : shot.lights) {
+        if (lamps == qualityLevels[shot.quality].lamps || draw.extent.DistanceTo(light.position) >= light.range) continue;
+        places[lamps] = {light.position, 1 / (light.range * light.range)};
+        beams[lamps] = Vec4(-light.direction, -light.outerCone) / (light.innerCone - light.outerCone);
+        colors[lamps++] = light.color;
+    }
+    constexpr unsigned blendFeatures[] = {0, cutout, transparent, additive};
+    const Gl::Program& program = Use((thing.light ? moving : shot.lightmap ? lightmapped : 0) | (lamps > 0 ? firstLamp : 0) |
+                                         (lamps > 1 ? secondLamp : 0) | blendFeatures[static_cast<int>(draw.blend)],
+                                     shot);
+    if (lamps > 0) {
+        glUniform4fv(program.Location("lampPlace"), lamps, &places[0].x);
+        glUniform4fv(program.Location("lampBeam"), lamps, &beams[0].x);
+        glUniform3fv(program.Location("lampColor"), lamps, &colors[0].x);
+    }
+    if (thing.light) {
+        Vec3 cube[6];
+        for (int side = 0; side < 6; ++side) cube[side] = Vec3((*thing.light)[side]) + (*thing.light)[side].a * Ambient(shot.atmosphere);
+        glUniform3fv(program.Location("lightCube"), 6, &cube[0].x);
+        program.Set("model", thing.matrix);
+        program.Set("normalModel", glm::transpose(glm::inverse(thing.matrix)));
+        program.Set("tint", thing.tint.rgba());
+        program.Set("emission", thing.emission);
+    }
+    glFrontFace(glm::determinant(Mat3(thing.matrix)) < 0 ? GL_CCW : GL_CW);
+    draw.overlay ? glDepthRangef(0, overlayDepth) : glDepthRangef(overlayDepth, 1);
+    PaintIndices(*thing.mesh, draw.batch->firstIndex, draw.indexCount);
+}
+
+void Painter::PaintSky(const Shot& shot) {
+    if (!sky_ || sky_->atmosphere != shot.atmosphere) {
+        const Sky made(shot.atmosphere);
+        sky_.emplace(shot.atmosphere);
+        Fill(sky_->dome, made.dome.vertices, made.dome.indices, GL_STATIC_DRAW);
+        Fill(sky_->lights, made.lights.vertices, made.lights.indices, GL_STATIC_DRAW);
+        sky_->domeIndices = made.dome.indices.size();
+        sky_->lightIndices = made.lights.indices.size();
+    }
+    Use(sky | plain, shot);
+    PaintIndices(sky_->dome, 0, sky_->domeIndices);
+    glEnable(GL_BLEND);
+    Use(sky | sprite, shot);
+    PaintIndices(sky_->lights, 0, sky_->lightIndices);
+}
+
+void Painter::PaintSprites(const Shot& shot, const Sprites& sprites) {
+    if (sprites.indices.empty()) return;
+    Fill(sprites_, sprites.vertices, sprites.indices, GL_STREAM_DRAW);
+    Use(sprite, shot);
+    PaintIndices(sprites_, 0, sprites.indices.size());
+}
+
+void Painter::PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count) {
+    glBindVertexArray(mesh.vertexArray.id());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+    ++statistics.drawCalls;
+    statistics.triangles += static_cast<int>(count / 3);
+}
+
+}  // namespace Engine

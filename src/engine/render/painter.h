@@ -1,0 +1,122 @@
+#pragma once
+
+#include <map>
+
+#include "engine/render/graphics.h"
+#include "engine/render/material_textures.h"
+#include "engine/render/scenery.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+
+/// Geometry on the graphics card, in batches that are culled and drawn as one.
+struct GpuMesh {
+    struct Batch {
+        /// Pieces come largest first, so leaving out what is too small to see is a matter of stopping early.
+        struct Stop {
+            float pieceSize;
+            std::uint32_t indexCount;
+        };
+
+        Blend blend;
+        Layer layer;
+        Extent extent;
+        std::uint32_t firstIndex;
+        std::vector<Stop> stops;
+    };
+
+    Gl::Name vertexArray, vertices, indices;
+    std::vector<Batch> batches;
+};
+
+/// Flat patches of colour without light or depth of their own. Colours are multiplied by their alpha beforehand, so
+/// a colour without alpha adds light.
+struct Sprites {
+    std::vector<Geometry::Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    /// `right` and `up` reach from the centre to the edges.
+    void Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture);
+};
+
+/// Everything that one picture shows.
+struct Shot {
+    struct Thing {
+        const GpuMesh* mesh;
+        Mat4 matrix{1};
+        /// None for scenery, which has baked light.
+        std::optional<LightCube> light;
+        Layer layer;
+        Color tint;
+        float emission = 0;
+    };
+
+    Viewpoint viewpoint;
+    Atmosphere atmosphere;
+    Color background;
+    int quality = 2;
+    const Texture* lightmap = nullptr;
+    std::vector<Thing> things;
+    std::vector<Light> lights;
+    Sprites sprites;
+    Sprites overlaySprites;
+};
+
+/// The dome with its clouds, then the stars and the moon, as directions.
+struct Sky {
+    explicit Sky(const Atmosphere& atmosphere);
+
+    Sprites dome;
+    Sprites lights;
+};
+
+/// Turns shots into pixels. It holds all that lives in the window's context.
+class Painter {
+public:
+    Painter();
+
+    /// Splits the geometry into batches by blend, layer and, when `byPlace`, by where it lies.
+    GpuMesh Upload(Geometry geometry, bool byPlace);
+
+    void PaintScreen(const Shot& shot, IVec2 size);
+    /// With alpha multiplied in.
+    Image PaintImage(const Shot& shot, IVec2 size);
+    void PaintFloorPass(IVec2 size);
+    static Image ReadScreen(IVec2 size);
+
+    MaterialTextures textures;
+    Graphics::Statistics statistics;
+
+private:
+    struct Target {
+        Gl::Name framebuffer, color, depth;
+        IVec2 size{0};
+
+        void Bind(IVec2 wanted, int samples = 0);
+    };
+
+    struct Draw;
+    struct SkyMeshes {
+        Atmosphere atmosphere;
+        GpuMesh dome, lights;
+        std::size_t domeIndices = 0, lightIndices = 0;
+    };
+
+    void Paint(const Shot& shot, IVec2 size);
+    std::vector<Draw> Cull(const Shot& shot) const;
+    void PaintBatch(const Shot& shot, const Draw& draw);
+    void PaintSky(const Shot& shot);
+    void PaintSprites(const Shot& shot, const Sprites& sprites);
+    void PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count);
+    const Gl::Program& Use(unsigned features, const Shot& shot);
+
+    bool software_;
+    std::map<unsigned, Gl::Program> programs_;
+    std::vector<unsigned> prepared_;  ///< The programs that have been told of the current shot.
+    Mat4 viewProjection_{1};
+    Target multisampled_, reduced_;
+    GpuMesh sprites_, floor_;
+    std::optional<SkyMeshes> sky_;
+};
+
+}  // namespace Engine

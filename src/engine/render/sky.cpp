@@ -1,0 +1,59 @@
+#include "engine/core/random.h"
+#include "engine/render/painter.h"
+
+namespace Engine {
+namespace {
+
+constexpr int columns = 56, rows = 18;
+constexpr int starCount = 520;
+constexpr float moonRadius = 0.05f;
+
+/// From 0 to 1: long, soft banks that leave most of the sky clear.
+float Cloud(Vec3 direction) {
+    const Vec2 p = Vec2(direction.x, direction.z) / (std::abs(direction.y) + 0.3f);
+    const float banks = std::sin(p.x * 1.3f + 1.7f * std::sin(p.y * 1.1f + 2)) * std::sin(p.y * 2.9f + std::sin(p.x * 2.3f)) +
+                        0.35f * std::sin(p.x * 4.7f - p.y * 3.1f);
+    return glm::smoothstep(0.1f, 1.1f, banks) * glm::smoothstep(0.03f, 0.25f, direction.y);
+}
+
+Vec3 SkyColor(const Atmosphere& air, Vec3 direction) {
+    // It meets the fog at the horizon and is brighter just above, where the treetops need something to stand against.
+    const float height = std::max(direction.y, 0.0f);
+    const Vec3 glow = air.fogColor.rgb() * (1 + 0.45f * glm::smoothstep(0.0f, 0.1f, height));
+    const float nearMoon = std::max(glm::dot(direction, air.TowardsMoon()), 0.0f);
+    const float moonlit = 0.14f * std::pow(nearMoon, 10.0f) + Cloud(direction) * (0.11f + 0.2f * std::pow(nearMoon, 6.0f));
+    return glm::mix(glow, air.zenithColor.rgb(), glm::smoothstep(0.05f, 0.75f, height)) + air.moonColor.rgb() * moonlit;
+}
+
+}  // namespace
+
+Sky::Sky(const Atmosphere& atmosphere) {
+    for (int row = 0; row <= rows; ++row) {
+        for (int column = 0; column <= columns; ++column) {
+            const float height = 90 * std::pow(static_cast<float>(row) / rows, 1.4f);
+            const Vec3 direction = FromEuler({-height, 360.0f * column / columns, 0}) * Axis::forward;
+            const auto at = static_cast<std::uint32_t>(dome.vertices.size());
+            dome.vertices.push_back({.position = direction, .color = ToPixel({SkyColor(atmosphere, direction), 1})});
+            if (row == 0 || column == 0) continue;
+            dome.indices.insert(dome.indices.end(), {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
+        }
+    }
+
+    const auto add = [&](Vec3 direction, float radius, Vec4 color, std::uint8_t texture) {
+        const auto [right, up] = FaceAxes(-direction);
+        lights.Add(direction, right * radius, up * radius, color, texture);
+    };
+    RandomStream random(7);
+    for (int i = 0; i < starCount; ++i) {
+        const float height = random.Range(0.08f, 1.0f), yaw = random.Range(0.0f, 360.0f);
+        const Vec3 direction = FromEuler({-glm::degrees(std::asin(height)), yaw, 0}) * Axis::forward;
+        const float magnitude = std::pow(random.Value(), 4.0f);
+        const Vec3 color = glm::mix(Vec3(0.75f, 0.85f, 1), Vec3(1, 0.93f, 0.8f), random.Value());
+        const float clear = (1 - Cloud(direction)) * glm::smoothstep(0.05f, 0.35f, height);
+        add(direction, 0.0036f + 0.004f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0}, MaterialTextures::softSpot);
+    }
+    add(atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0}, MaterialTextures::softSpot);
+    add(atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
+}
+
+}  // namespace Engine

@@ -4,6 +4,6 @@ namespace Engine::BuildInfo {
 
 extern const char* const version;
 extern const char* const sourceDir;
-extern const char* const buildDir;
+extern const char* const bakedDir;
 
 }  // namespace Engine::BuildInfo

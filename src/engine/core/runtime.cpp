@@ -28,7 +28,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (current) throw std::logic_error("there is already a runtime");
     current = this;
     if (options_.contentDirs.empty()) options_.contentDirs = {std::filesystem::path(BuildInfo::sourceDir) / "content"};
-    if (options_.bakedDir.empty()) options_.bakedDir = std::filesystem::path(BuildInfo::buildDir) / "baked";
+    if (options_.bakedDir.empty()) options_.bakedDir = BuildInfo::bakedDir;
     Get<Clock>();
     Get<Scheduler>();
     Get<World>();

@@ -3,9 +3,8 @@
 namespace Engine {
 namespace {
 
-/// A picture covers the shape once; a texture repeats by the metre.
 void MapTexture(MeshData& placed, const Surface& surface, const Material& material) {
-    if (!material.picture.empty()) {
+    if (material.stretched) {
         if (surface.mesh->planar) return;
         Extent span;
         for (const auto& vertex : placed.vertices) span.Add(Vec3(vertex.uv, 0));

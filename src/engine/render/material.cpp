@@ -12,6 +12,8 @@ void Material::Describe(Fields& fields) {
         fields.Expect(Content::Find(picture).has_value(), "picture", "a file of the content, such as icons/paw.svg");
     }
     fields("tile", tile);
+    fields("stretched", stretched);
+    stretched |= !picture.empty();
     fields("color", color);
     fields("emission", emission);
     fields("blend", blend);

@@ -87,7 +87,7 @@ void Renderer::PrepareScenery() {
     }
     if (!baked) baked = BakedLight::Estimate(scenery);
     for (std::size_t i = 0; i < baked->vertices.size(); ++i) scenery.geometry.vertices[i].light = baked->vertices[i];
-    scenery_.emplace(painter().Upload(std::move(scenery.geometry), true), Texture(std::move(baked->lightmap)), std::move(baked->grid));
+    scenery_ = std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true), Texture(std::move(baked->lightmap)), std::move(baked->grid));
 }
 
 void Renderer::WarnOfChangedScenery() {

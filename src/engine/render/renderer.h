@@ -65,7 +65,7 @@ private:
     std::unique_ptr<Painter> painter_;
     StaticObjects statics_;
     std::vector<std::pair<Ref<ModelRenderer>, Mat4>> mergedPoses_;
-    std::optional<LitScenery> scenery_;
+    std::unique_ptr<LitScenery> scenery_;
     std::map<std::pair<const Model*, const Material*>, ModelMeshes> meshes_;
     std::vector<std::function<void(const Image&)>> captures_;
     bool drawingForCapture_ = false;

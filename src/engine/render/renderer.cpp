@@ -87,7 +87,7 @@ void Renderer::PrepareScenery() {
     }
     if (!baked) baked = BakedLight::Estimate(scenery);
     for (std::size_t i = 0; i < baked->vertices.size(); ++i) scenery.geometry.vertices[i].light = baked->vertices[i];
-    scenery_ = std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true), Texture(std::move(baked->lightmap)), std::move(baked->grid));
+    scenery_ = std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true), std::make_unique<Texture>(std::move(baked->lightmap)), std::move(baked->grid));
 }
 
 void Renderer::WarnOfChangedScenery() {
@@ -127,7 +127,7 @@ void Renderer::HandOverCaptures() {
 
 Shot Renderer::ShotOfWorld(const Viewpoint& viewpoint) {
     if (!scenery_) PrepareScenery();
-    Shot shot{viewpoint, atmosphere, atmosphere.fogColor.WithAlpha(1), quality, &scenery_->lightmap};
+    Shot shot{viewpoint, atmosphere, atmosphere.fogColor.WithAlpha(1), quality, scenery_->lightmap.get()};
     shot.things.push_back({.mesh = &scenery_->mesh});
     AddModels(shot);
     AddBlobShadows(shot);

@@ -45,7 +45,7 @@ private:
 
     struct LitScenery {
         GpuMesh mesh;
-        Texture lightmap;
+        std::unique_ptr<Texture> lightmap;
         ProbeGrid grid;
     };
 

@@ -60,7 +60,7 @@ Image PortraitOf(Geometry geometry, const Portrait& portrait) {
     studio.fill({0.26f, 0.27f, 0.32f, 0});
     AddLight(studio, shot.viewpoint.rotation * glm::normalize(Vec3(-0.55f, 0.7f, -0.55f)), {1.25f, 1.14f, 0.96f});
 
-    Painter& painter = Renderer::Get().painter();
+    ShotPainter& painter = Renderer::Get().painter();
     const GpuMesh mesh = painter.Upload(std::move(geometry), false);
     shot.things.push_back({.mesh = &mesh, .light = studio});
     Image image = painter.PaintImage(shot, portrait.size * portraitOversampling);

@@ -48,9 +48,9 @@ Renderer* Renderer::Existing() {
     return Runtime::TryGet<Renderer>();
 }
 
-Painter& Renderer::painter() {
+ShotPainter& Renderer::painter() {
     if (!painter_) {
-        painter_ = std::make_unique<Painter>();
+        painter_ = std::make_unique<ShotPainter>();
         Runtime::TryGet<Window>()->presenting.Subscribe(this, &Renderer::HandOverCaptures);
     }
     return *painter_;
@@ -121,7 +121,7 @@ void Renderer::DrawWorld() {
 void Renderer::HandOverCaptures() {
     if (std::exchange(drawingForCapture_, false)) Runtime::TryGet<Window>()->SetDrawing(false);
     if (captures_.empty()) return;
-    const Image screen = Painter::ReadScreen(Screen::Size());
+    const Image screen = ShotPainter::ReadScreen(Screen::Size());
     for (const auto& receive : std::exchange(captures_, {})) receive(screen);
 }
 

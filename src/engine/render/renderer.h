@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/render/painter.h"
+#include "engine/render/shot_painter.h"
 
 namespace Engine {
 
@@ -24,7 +24,7 @@ public:
 
     Camera* MainCamera() const;
     /// These three need a window.
-    Painter& painter();
+    ShotPainter& painter();
     Shot ShotOfWorld(const Viewpoint& viewpoint);
     void Capture(std::function<void(const Image&)> receive);
 
@@ -62,7 +62,7 @@ private:
     void AddBlobShadows(Shot& shot) const;
     void AddParticles(Shot& shot);
 
-    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<ShotPainter> painter_;
     StaticObjects statics_;
     std::vector<std::pair<Ref<ModelRenderer>, Mat4>> mergedPoses_;
     std::unique_ptr<LitScenery> scenery_;

@@ -1,5 +1,5 @@
 #include "engine/core/random.h"
-#include "engine/render/painter.h"
+#include "engine/render/shot_painter.h"
 
 namespace Engine {
 namespace {

@@ -71,9 +71,9 @@ struct Sky {
 };
 
 /// Turns shots into pixels. It holds all that lives in the window's context.
-class Painter {
+class ShotPainter {
 public:
-    Painter();
+    ShotPainter();
 
     /// Splits the geometry into batches by blend, layer and, when `byPlace`, by where it lies.
     GpuMesh Upload(Geometry geometry, bool byPlace);

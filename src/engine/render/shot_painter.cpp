@@ -1,4 +1,4 @@
-#include "engine/render/painter.h"
+#include "engine/render/shot_painter.h"
 
 #include <epoxy/gl.h>
 
@@ -100,7 +100,7 @@ Image ReadPixels(IVec2 size) {
 
 }  // namespace
 
-struct Painter::Draw {
+struct ShotPainter::Draw {
     const Shot::Thing* thing;
     const GpuMesh::Batch* batch;
     Extent extent;
@@ -121,7 +121,7 @@ void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t tex
     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-void Painter::Target::Bind(IVec2 wanted, int samples) {
+void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
     if (size != wanted) *this = {Gl::Name(Kind::Framebuffer), Gl::Name(Kind::Renderbuffer), Gl::Name(Kind::Renderbuffer)};
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
     if (std::exchange(size, wanted) == wanted) return;
@@ -134,12 +134,12 @@ void Painter::Target::Bind(IVec2 wanted, int samples) {
     attach(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
 }
 
-Painter::Painter() {
+ShotPainter::ShotPainter() {
     const std::string_view driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     software_ = driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
 }
 
-GpuMesh Painter::Upload(Geometry geometry, bool byPlace) {
+GpuMesh ShotPainter::Upload(Geometry geometry, bool byPlace) {
     const auto sizeOf = [&](const Geometry::Piece& piece) {
         // A lit window or bulb is seen from much further than its size suggests.
         return glm::length(piece.extent.size()) * (geometry.vertices[piece.firstVertex].emission > 0 ? 4 : 1);
@@ -172,7 +172,7 @@ GpuMesh Painter::Upload(Geometry geometry, bool byPlace) {
     return mesh;
 }
 
-void Painter::PaintScreen(const Shot& shot, IVec2 size) {
+void ShotPainter::PaintScreen(const Shot& shot, IVec2 size) {
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
     if (level.samples > 0 && (!software_ || getenv("MS"))) {
@@ -192,7 +192,7 @@ void Painter::PaintScreen(const Shot& shot, IVec2 size) {
     }
 }
 
-Image Painter::PaintImage(const Shot& shot, IVec2 size) {
+Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
     // The interface may ask for an icon in the middle of its own drawing.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -205,14 +205,14 @@ Image Painter::PaintImage(const Shot& shot, IVec2 size) {
     return image;
 }
 
-Image Painter::ReadScreen(IVec2 size) {
+Image ShotPainter::ReadScreen(IVec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Image image = ReadPixels(size);
     for (Pixel& pixel : image.pixels) pixel.a = 255;
     return image;
 }
 
-void Painter::PaintFloorPass(IVec2 size) {
+void ShotPainter::PaintFloorPass(IVec2 size) {
     Shot shot{.quality = 1};
     shot.atmosphere.sky = false;
     shot.atmosphere.fogStart = 0;
@@ -226,7 +226,7 @@ void Painter::PaintFloorPass(IVec2 size) {
     PaintScreen(shot, size);
 }
 
-std::vector<Painter::Draw> Painter::Cull(const Shot& shot) const {
+std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) const {
     const Viewpoint& view = shot.viewpoint;
     const Mat4 clipRows = glm::transpose(viewProjection_);
     const float smallest = qualityLevels[shot.quality].smallestDetail * view.fieldOfView / 60;
@@ -252,7 +252,7 @@ std::vector<Painter::Draw> Painter::Cull(const Shot& shot) const {
     return draws;
 }
 
-void Painter::Paint(const Shot& shot, IVec2 size) {
+void ShotPainter::Paint(const Shot& shot, IVec2 size) {
     Viewpoint view = shot.viewpoint;
     // Nothing shows beyond the end of the fog but outlines against the sky.
     if (shot.atmosphere.fog && !shot.atmosphere.sky) view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
@@ -304,7 +304,7 @@ void Painter::Paint(const Shot& shot, IVec2 size) {
     glBindVertexArray(0);
 }
 
-const Gl::Program& Painter::Use(unsigned features, const Shot& shot) {
+const Gl::Program& ShotPainter::Use(unsigned features, const Shot& shot) {
     Gl::Program& program = programs_[features];
     if (!program) {
         std::string defines = fmt::format("#define BRIGHTEST {:.1f}\n", PackedLight::brightest);
@@ -330,7 +330,7 @@ const Gl::Program& Painter::Use(unsigned features, const Shot& shot) {
     return program;
 }
 
-void Painter::PaintBatch(const Shot& shot, const Draw& draw) {
+void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     const Shot::Thing& thing = *draw.thing;
     // The lights come nearest to the eye first.
     Vec4 places[2], beams[2];
@@ -365,7 +365,7 @@ void Painter::PaintBatch(const Shot& shot, const Draw& draw) {
     PaintIndices(*thing.mesh, draw.batch->firstIndex, draw.indexCount);
 }
 
-void Painter::PaintSky(const Shot& shot) {
+void ShotPainter::PaintSky(const Shot& shot) {
     if (!sky_ || sky_->atmosphere != shot.atmosphere) {
         const Sky made(shot.atmosphere);
         sky_.emplace(shot.atmosphere);
@@ -381,14 +381,14 @@ void Painter::PaintSky(const Shot& shot) {
     PaintIndices(sky_->lights, 0, sky_->lightIndices);
 }
 
-void Painter::PaintSprites(const Shot& shot, const Sprites& sprites) {
+void ShotPainter::PaintSprites(const Shot& shot, const Sprites& sprites) {
     if (sprites.indices.empty()) return;
     Fill(sprites_, sprites.vertices, sprites.indices, GL_STREAM_DRAW);
     Use(sprite, shot);
     PaintIndices(sprites_, 0, sprites.indices.size());
 }
 
-void Painter::PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count) {
+void ShotPainter::PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count) {
     glBindVertexArray(mesh.vertexArray.id());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));

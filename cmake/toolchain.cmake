@@ -24,7 +24,7 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    add_link_options(-fuse-ld=mold -Wl,--gc-sections)
 endif()
 
 find_program(CCACHE ccache)

@@ -8,7 +8,8 @@ namespace Bake {
 using namespace Engine;
 
 void AddLightJobs(Jobs& jobs) {
-    const std::uint64_t baker = HashSources({"src/engine/render/light_baker.cpp", "src/engine/render/scenery.cpp", "src/engine/render/lamp.cpp"});
+    const std::uint64_t baker = HashSources(
+        {"src/engine/render/light_baker.cpp", "src/engine/render/scenery.cpp", "src/engine/render/lamp.cpp"});
     std::string problems;
     for (const std::string& scene : Content::List("scenes")) {
         if (scene.find('/') != std::string::npos) continue;
@@ -19,7 +20,8 @@ void AddLightJobs(Jobs& jobs) {
                                 [scenery](const auto& path) { BakedLight::Trace(*scenery).Save(path, *scenery); }});
             });
         } catch (const std::exception& error) {
-            problems += fmt::format("{}the scene {} does not load: {}", problems.empty() ? "" : "\n", scene, error.what());
+            problems +=
+                fmt::format("{}the scene {} does not load: {}", problems.empty() ? "" : "\n", scene, error.what());
         }
     }
     if (!problems.empty()) throw ContentError(problems);

@@ -26,10 +26,12 @@ int main(int argc, char** argv) {
             problems.emplace_back(error.what());
         }
     };
-    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs}) attempt([&] { addJobs(jobs); });
+    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs})
+        attempt([&] { addJobs(jobs); });
     attempt([&] {
         const char* cache = std::getenv("HOLLOWPINE_BAKE_CACHE");
-        for (std::string& problem : Bake::Run(jobs, argv[1], cache ? cache : "")) problems.push_back(std::move(problem));
+        for (std::string& problem : Bake::Run(jobs, argv[1], cache ? cache : ""))
+            problems.push_back(std::move(problem));
     });
     for (const std::string& problem : problems) fmt::print(stderr, "bake: error: {}\n", problem);
     return problems.empty() ? 0 : 1;

@@ -126,7 +126,8 @@ struct Coat {
     }
 
     Ink InkAt(Vec2 uv, const Texel& texel) const {
-        if (wobble > 0) uv += (Vec2(Noise(uv, IVec2(8), 3, seed + 50), Noise(uv, IVec2(8), 3, seed + 60)) - 0.5f) * 2.0f * wobble;
+        if (wobble > 0)
+            uv += (Vec2(Noise(uv, IVec2(8), 3, seed + 50), Noise(uv, IVec2(8), 3, seed + 60)) - 0.5f) * 2.0f * wobble;
         switch (pattern) {
             case Pattern::blocks: return Blocks(uv);
             case Pattern::stones: return Stones(uv);
@@ -140,9 +141,11 @@ struct Coat {
 
     void Apply(Ink ink, Texel& texel) const {
         if (!colors.empty()) {
-            const Color color = colors[std::min(static_cast<std::size_t>(ink.choice * colors.size()), colors.size() - 1)];
+            const Color color =
+                colors[std::min(static_cast<std::size_t>(ink.choice * colors.size()), colors.size() - 1)];
             const float alpha = ink.cover * opacity * color.a, behind = texel.color.a * (1 - alpha);
-            if (alpha > 0) texel.color = {(color.rgb() * alpha + Vec3(texel.color) * behind) / (alpha + behind), alpha + behind};
+            if (alpha > 0)
+                texel.color = {(color.rgb() * alpha + Vec3(texel.color) * behind) / (alpha + behind), alpha + behind};
         }
         const bool ofPieces = pattern == Pattern::blocks || pattern == Pattern::stones || pattern == Pattern::marks;
         const float tone = ofPieces ? (glm::fract(ink.choice * 17.3f) * 2 - 1) * ink.cover : ink.cover * 2 - 1;
@@ -155,7 +158,8 @@ struct Coat {
         RandomStream random(seed + 11);
         for (int i = 0; i < count.x * count.y; ++i) {
             const int column = i % count.x, row = i / count.x;
-            const Vec2 within = scattered ? Vec2{random.Range(-0.3f, 1.3f), random.Range(-0.3f, 1.3f)} : Vec2(0.5f + shift * row, 0.5f);
+            const Vec2 within =
+                scattered ? Vec2{random.Range(-0.3f, 1.3f), random.Range(-0.3f, 1.3f)} : Vec2(0.5f + shift * row, 0.5f);
             const Vec2 centre = (Vec2(column, row) + within) / Vec2(count);
             const Vec2 half = size * 0.5f * (scattered ? random.Range(0.6f, 1.2f) : 1);
             const float turn = glm::radians(random.Range(angle.x, angle.y)), choice = random.Value();
@@ -173,7 +177,8 @@ struct Coat {
 
     void Paint(std::vector<Texel>& texels) const {
         if (pattern == Pattern::marks) return PaintMarks(texels);
-        for (int i = 0; i < side * side; ++i) Apply(InkAt((Vec2(i % side, i / side) + 0.5f) * pixel, texels[i]), texels[i]);
+        for (int i = 0; i < side * side; ++i)
+            Apply(InkAt((Vec2(i % side, i / side) + 0.5f) * pixel, texels[i]), texels[i]);
     }
 };
 
@@ -198,7 +203,8 @@ struct Recipe {
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 const float rise = height(x, y + 1) - height(x, y - 1) + 0.6f * (height(x + 1, y) - height(x - 1, y));
-                image.at(x, y) = ToPixel(texels[y * side + x].color * Vec4(Vec3(1 + std::clamp(rise, -0.5f, 0.35f)), 1));
+                image.at(x, y) =
+                    ToPixel(texels[y * side + x].color * Vec4(Vec3(1 + std::clamp(rise, -0.5f, 0.35f)), 1));
             }
         }
         return image;
@@ -212,7 +218,8 @@ void AddTextureJobs(Jobs& jobs) {
     for (const auto& [name, definition] : Content::Library("textures")) {
         jobs.push_back({"textures/" + name + ".png", Combine({baker, definition.Hash()}),
                         [recipe = Read<Recipe>(definition)](const std::filesystem::path& path) {
-                            if (!recipe.Paint().SavePng(path)) throw std::runtime_error("cannot write " + path.string());
+                            if (!recipe.Paint().SavePng(path))
+                                throw std::runtime_error("cannot write " + path.string());
                         }});
     }
 }

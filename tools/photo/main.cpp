@@ -18,7 +18,8 @@ constexpr int columns = 4;
 constexpr Color backdrop{0.36f, 0.42f, 0.48f};
 
 Image Photograph(const std::string& name, const Graphics::Portrait& portrait) {
-    if (Resources::Exists(Model::folder, name)) return Graphics::Photograph(*Resources::Load<const Model>(name), portrait);
+    if (Resources::Exists(Model::folder, name))
+        return Graphics::Photograph(*Resources::Load<const Model>(name), portrait);
     return Graphics::Photograph(ObjectTemplate::Named(name), portrait);
 }
 
@@ -29,7 +30,8 @@ Image Sheet(const std::vector<std::string>& names) {
             pictures.push_back(Photograph(names[0], {{400, 520}, view.x, view.y, 0, 1, backdrop}));
         }
     } else {
-        for (const std::string& name : names) pictures.push_back(Photograph(name, {.size{320, 320}, .background = backdrop}));
+        for (const std::string& name : names)
+            pictures.push_back(Photograph(name, {.size{320, 320}, .background = backdrop}));
     }
     const IVec2 cell = pictures[0].size();
     const int count = static_cast<int>(pictures.size());
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
         const Runtime runtime;
         Runtime::Install<Window>(WindowOptions{.size{64, 64}, .offscreen = true});
         App::RegisterAllTypes(Runtime::Get<TypeRegistry>());
-        if (!Sheet({argv + 2, argv + argc}).SavePng(argv[1])) throw std::runtime_error(fmt::format("cannot write {}", argv[1]));
+        if (!Sheet({argv + 2, argv + argc}).SavePng(argv[1]))
+            throw std::runtime_error(fmt::format("cannot write {}", argv[1]));
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());

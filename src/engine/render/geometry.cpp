@@ -8,7 +8,8 @@ void MapTexture(MeshData& placed, const Surface& surface, const Material& materi
         if (surface.mesh->planar) return;
         Extent span;
         for (const auto& vertex : placed.vertices) span.Add(Vec3(vertex.uv, 0));
-        for (auto& vertex : placed.vertices) vertex.uv = (vertex.uv - Vec2(span.min)) / glm::max(Vec2(span.size()), 1e-6f);
+        for (auto& vertex : placed.vertices)
+            vertex.uv = (vertex.uv - Vec2(span.min)) / glm::max(Vec2(span.size()), 1e-6f);
         return;
     }
     const float stretch = std::cbrt(std::abs(glm::determinant(Mat3(surface.placement))));

@@ -40,14 +40,15 @@ Viewpoint Framing(const Geometry& geometry, const Portrait& portrait) {
     const Mat3 toView = glm::mat3_cast(glm::conjugate(rotation));
     Extent seen;
     for (const auto& vertex : geometry.vertices) seen.Add(toView * vertex.position);
-    const Vec2 slope = Vec2(portrait.size) / static_cast<float>(portrait.size.y) * std::tan(glm::radians(portraitFieldOfView / 2)) * 0.94f;
+    const Vec2 slope = Vec2(portrait.size) / static_cast<float>(portrait.size.y) *
+                       std::tan(glm::radians(portraitFieldOfView / 2)) * 0.94f;
     float distance = 0.01f;
     for (const auto& vertex : geometry.vertices) {
         const Vec3 place = toView * vertex.position - seen.center();
         distance = std::max(distance, std::max(std::abs(place.x) / slope.x, std::abs(place.y) / slope.y) - place.z);
     }
-    return {rotation * (seen.center() - Axis::forward * distance), rotation, portraitFieldOfView / portrait.zoom, distance * 0.02f,
-            distance + seen.size().z + 1};
+    return {rotation * (seen.center() - Axis::forward * distance), rotation, portraitFieldOfView / portrait.zoom,
+            distance * 0.02f, distance + seen.size().z + 1};
 }
 
 Image PortraitOf(Geometry geometry, const Portrait& portrait) {
@@ -55,7 +56,8 @@ Image PortraitOf(Geometry geometry, const Portrait& portrait) {
     if (geometry.vertices.empty()) return {portrait.size.x, portrait.size.y, portrait.background};
 
     const Color behind = portrait.background;
-    Shot shot{Framing(geometry, portrait), {.fog = false, .sky = false}, behind * Color{behind.a, behind.a, behind.a, 1}};
+    Shot shot{
+        Framing(geometry, portrait), {.fog = false, .sky = false}, behind * Color{behind.a, behind.a, behind.a, 1}};
     LightCube studio;
     studio.fill({0.26f, 0.27f, 0.32f, 0});
     AddLight(studio, shot.viewpoint.rotation * glm::normalize(Vec3(-0.55f, 0.7f, -0.55f)), {1.25f, 1.14f, 0.96f});

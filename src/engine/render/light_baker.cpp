@@ -70,16 +70,17 @@ public:
     BakedLight Bake() {
         // The bounce reads the direct light, so all of that comes first.
         ForEachSample([&](Sample& sample, Vec3 point, Vec3 normal, const Lights& lights, int) {
-            ForEachSource(point, normal, lights, [&](Vec3 towards, Vec3 color) {
-                sample.direct += color * glm::dot(normal, towards);
-            });
+            ForEachSource(point, normal, lights,
+                          [&](Vec3 towards, Vec3 color) { sample.direct += color * glm::dot(normal, towards); });
         });
         ForEachSample([&](Sample& sample, Vec3 point, Vec3 normal, const Lights&, int pattern) {
             Gather(sample, point, normal, pattern);
         });
 
-        BakedLight baked{Image(Scenery::lightmapWidth, scenery_.lightmapHeight), std::vector(vertices_.size(), Pixel(0))};
-        ForEachInParallel(scenery_.charts.size(), [&](std::size_t i) { FinishChart(scenery_.charts[i], baked.lightmap); });
+        BakedLight baked{Image(Scenery::lightmapWidth, scenery_.lightmapHeight),
+                         std::vector(vertices_.size(), Pixel(0))};
+        ForEachInParallel(scenery_.charts.size(),
+                          [&](std::size_t i) { FinishChart(scenery_.charts[i], baked.lightmap); });
         for (const auto& piece : geometry_.pieces) FinishPiece(piece, baked.vertices);
         baked.grid = Probes();
         return baked;
@@ -97,7 +98,9 @@ private:
         return near;
     }
 
-    std::size_t TexelAt(IVec2 texel) const { return static_cast<std::size_t>(texel.y) * Scenery::lightmapWidth + texel.x; }
+    std::size_t TexelAt(IVec2 texel) const {
+        return static_cast<std::size_t>(texel.y) * Scenery::lightmapWidth + texel.x;
+    }
     bool Charted(std::size_t vertex) const { return geometry_.vertices[vertex].lightmap.y != 0; }
 
     template <class Visit>
@@ -136,7 +139,8 @@ private:
                 }
                 const Vec3 normal = vertex.Normal();
                 const Vec3 inwards = ClampLength(piece.extent.center() - vertex.position, 0.04f);
-                const Vec3 point = vertex.position + inwards - normal * glm::dot(inwards, normal) + normal * lift * 2.0f;
+                const Vec3 point =
+                    vertex.position + inwards - normal * glm::dot(inwards, normal) + normal * lift * 2.0f;
                 visit(vertices_[taken = i], point, normal, lights, -1);
             }
         });
@@ -207,7 +211,8 @@ private:
         int behind = 0;
         Vec4 sum{0};
         for (int i = 0; i < rays && !sample.buried; ++i) {
-            const auto seen = Look(point, frame * (pattern < 0 ? vertexSpiral_[i] : texelSpiral_[i * patterns + pattern]));
+            const auto seen =
+                Look(point, frame * (pattern < 0 ? vertexSpiral_[i] : texelSpiral_[i * patterns + pattern]));
             sum += seen.value_or(Vec4(0));
             sample.buried = !seen && ++behind > rays / 4;
         }
@@ -251,7 +256,9 @@ private:
         // A texel inside a wall shows a little on both sides of it, so it takes after the darker.
         for (int pass = 0; pass < (traced_ ? 2 : 0); ++pass) {
             sweep(true, [](Sample& sample, const Sample& other, int, float&) {
-                sample = sample.buried ? other : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered)};
+                sample = sample.buried
+                             ? other
+                             : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered)};
             });
         }
         for (int y = 0; y < chart.size.y; ++y) {
@@ -288,17 +295,21 @@ private:
             std::vector<float> places;
             for (const auto& piece : geometry_.pieces) places.push_back(piece.extent.center()[axis]);
             std::ranges::sort(places);
-            middle[axis] = axis == 1 ? 0 : (places[places.size() / 50] + places[places.size() - 1 - places.size() / 50]) / 2;
+            middle[axis] =
+                axis == 1 ? 0 : (places[places.size() / 50] + places[places.size() - 1 - places.size() / 50]) / 2;
         }
         // Off the round numbers, where walls and floors tend to be.
-        const Vec3 low = glm::floor(glm::max(whole.min, middle - Vec3(probeGridReach, 3, probeGridReach))) - Vec3(0.43f, 0.6f, 0.43f);
-        const Vec3 high = glm::min(whole.max + Vec3(1, 3, 1), middle + Vec3(probeGridReach, probeGridHeight, probeGridReach));
+        const Vec3 low = glm::floor(glm::max(whole.min, middle - Vec3(probeGridReach, 3, probeGridReach))) -
+                         Vec3(0.43f, 0.6f, 0.43f);
+        const Vec3 high =
+            glm::min(whole.max + Vec3(1, 3, 1), middle + Vec3(probeGridReach, probeGridHeight, probeGridReach));
         ProbeGrid grid{low, glm::max(glm::ivec3(high - low) + 1, 0)};
         grid.probes.resize(grid.size.x * grid.size.y * grid.size.z);
         ForEachInParallel(grid.size.y * grid.size.z, [&](std::size_t row) {
             const Vec3 start = low + Vec3(0, row % grid.size.y, row / grid.size.y);
             const Lights lights = LightsNear({start, start + Vec3(grid.size.x, 0, 0)});
-            for (int x = 0; x < grid.size.x; ++x) grid.probes[row * grid.size.x + x] = ProbeAt(start + Vec3(x, 0, 0), lights);
+            for (int x = 0; x < grid.size.x; ++x)
+                grid.probes[row * grid.size.x + x] = ProbeAt(start + Vec3(x, 0, 0), lights);
         });
         return grid;
     }

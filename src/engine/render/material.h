@@ -14,9 +14,9 @@ struct Material {
     static constexpr ResourceFolder folder{"materials", ResourceFolder::Library};
 
     std::string resourceName;
-    std::string texture;  ///< A recipe of content/textures, which tiles.
-    std::string picture;  ///< Or a file of the content, which is always stretched.
-    float tile = 1;       ///< Metres from one repeat of the texture to the next.
+    std::string texture;     ///< A recipe of content/textures, which tiles.
+    std::string picture;     ///< Or a file of the content, which is always stretched.
+    float tile = 1;          ///< Metres from one repeat of the texture to the next.
     bool stretched = false;  ///< Once over each face instead.
     Color color;
     float emission = 0;  ///< At 1 it shows its own colour in the dark.

@@ -46,7 +46,8 @@ std::uint8_t MaterialTextures::LayerOf(const Material* material) {
     const auto [entry, fresh] = byName_.try_emplace(name, white);
     if (!fresh) return entry->second;
 
-    const auto path = material->picture.empty() ? Content::Baked("textures/" + name + ".png") : Content::Find(name).value_or(name);
+    const auto path =
+        material->picture.empty() ? Content::Baked("textures/" + name + ".png") : Content::Find(name).value_or(name);
     // A drawing is made larger than a layer, so that both of its sides fill one whatever its proportions.
     const auto image = Image::Load(path, side * 3);
     if (!image) {
@@ -72,8 +73,8 @@ void MaterialTextures::Bind() {
     for (; uploaded_ < layers_.size(); ++uploaded_) {
         Image image = layers_[uploaded_];
         for (int level = 0; level < levels; ++level) {
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width, image.height, 1,
-                            GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width, image.height,
+                            1, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
             image = image.Resized(image.width / 2, image.height / 2);
         }
     }

@@ -33,7 +33,8 @@ void ModelRenderer::SetModel(Asset<const Model> model) {
     model_ = std::move(model);
     joints_.clear();
     if (!model_) return;
-    for (const Model::Joint& joint : model_->joints) joints_.emplace_back(joint.parent < 0 ? nullptr : object().Find(joint.name));
+    for (const Model::Joint& joint : model_->joints)
+        joints_.emplace_back(joint.parent < 0 ? nullptr : object().Find(joint.name));
 }
 
 std::vector<std::optional<Mat4>> ModelRenderer::JointPoses() const {
@@ -44,7 +45,8 @@ std::vector<std::optional<Mat4>> ModelRenderer::JointPoses() const {
         if (!poses[joint.parent] || (own && !own->activeSelf())) {
             poses.emplace_back();
         } else {
-            poses.emplace_back(own ? own->transform().matrix() : *poses[joint.parent] * Placement(joint.position, ToEuler(joint.rotation)));
+            poses.emplace_back(own ? own->transform().matrix()
+                                   : *poses[joint.parent] * Placement(joint.position, ToEuler(joint.rotation)));
         }
     }
     return poses;

@@ -69,7 +69,8 @@ void ParticleSystem::Emit() {
         position = transform().ToWorld(position);
         direction = transform().rotation() * direction;
     }
-    particles_.push_back({position, direction * draw(speed), 0, draw(life), draw(size), spin == Vec2(0) ? 0 : draw({0, 360}), draw(spin)});
+    particles_.push_back({position, direction * draw(speed), 0, draw(life), draw(size),
+                          spin == Vec2(0) ? 0 : draw({0, 360}), draw(spin)});
 }
 
 }  // namespace Engine

@@ -23,7 +23,8 @@ RayTree::RayTree(const Geometry& geometry) {
         if (!piece.castsShadow || piece.backSide) continue;
         for (std::uint32_t first = piece.firstIndex; first < piece.firstIndex + piece.indexCount; first += 3) {
             Item& item = items.emplace_back(Extent(), first, piece.material && piece.material->twoSided);
-            for (int corner = 0; corner < 3; ++corner) item.extent.Add(geometry.vertices[geometry.indices[first + corner]].position);
+            for (int corner = 0; corner < 3; ++corner)
+                item.extent.Add(geometry.vertices[geometry.indices[first + corner]].position);
         }
     }
     root_ = Build(items, geometry, 0);
@@ -59,14 +60,17 @@ std::size_t RayTree::Split(std::span<Item> items) {
         }
     }
     if (bestWay < 0) return items.size() / 2;
-    return items.size() - std::ranges::partition(items, [&](const Item& item) { return binOf(item, bestWay) < bestBin; }).size();
+    return items.size() -
+           std::ranges::partition(items, [&](const Item& item) { return binOf(item, bestWay) < bestBin; }).size();
 }
 
 std::int32_t RayTree::Build(std::span<Item> items, const Geometry& geometry, int depth) {
     if (items.size() <= 4) {
         Leaf& leaf = leaves_.emplace_back();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const auto corner = [&](int n) { return geometry.vertices[geometry.indices[items[i].firstIndex + n]].position; };
+            const auto corner = [&](int n) {
+                return geometry.vertices[geometry.indices[items[i].firstIndex + n]].position;
+            };
             for (int axis = 0; axis < 3; ++axis) {
                 leaf.corner[axis][i] = corner(0)[axis];
                 leaf.edge1[axis][i] = (corner(1) - corner(0))[axis];
@@ -132,7 +136,8 @@ std::optional<RayTree::Hit> RayTree::Cast(Vec3 from, Vec3 direction, float reach
                 const int i = std::countr_zero(lanes);
                 int slot = top++;
                 // The nearest goes on top, so that what it hits rules the others out.
-                for (; !anyWillDo && slot > bottom && stack[slot - 1].entry < entry[i]; --slot) stack[slot] = stack[slot - 1];
+                for (; !anyWillDo && slot > bottom && stack[slot - 1].entry < entry[i]; --slot)
+                    stack[slot] = stack[slot - 1];
                 stack[slot] = {node.children[i], entry[i]};
             }
             continue;

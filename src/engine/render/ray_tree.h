@@ -18,8 +18,12 @@ public:
 
     explicit RayTree(const Geometry& geometry);
 
-    std::optional<Hit> Nearest(Vec3 from, Vec3 direction, float reach) const { return Cast<false>(from, direction, reach); }
-    bool Blocked(Vec3 from, Vec3 direction, float reach) const { return Cast<true>(from, direction, reach).has_value(); }
+    std::optional<Hit> Nearest(Vec3 from, Vec3 direction, float reach) const {
+        return Cast<false>(from, direction, reach);
+    }
+    bool Blocked(Vec3 from, Vec3 direction, float reach) const {
+        return Cast<true>(from, direction, reach).has_value();
+    }
 
 private:
     using Four = float __attribute__((ext_vector_type(4)));

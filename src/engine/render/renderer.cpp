@@ -30,7 +30,8 @@ float Clearness(const Shot& shot, Vec3 point) {
 
 float Waver(const Lamp& lamp) {
     const double t = Time::Now();
-    return 1 + lamp.flicker * static_cast<float>(0.6 * std::sin(t * 11.3) * std::sin(t * 3.1) + 0.4 * std::sin(t * 23.7));
+    return 1 +
+           lamp.flicker * static_cast<float>(0.6 * std::sin(t * 11.3) * std::sin(t * 3.1) + 0.4 * std::sin(t * 23.7));
 }
 
 }  // namespace
@@ -87,14 +88,17 @@ void Renderer::PrepareScenery() {
     }
     if (!baked) baked = BakedLight::Estimate(scenery);
     for (std::size_t i = 0; i < baked->vertices.size(); ++i) scenery.geometry.vertices[i].light = baked->vertices[i];
-    scenery_ = std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true), std::make_unique<Texture>(std::move(baked->lightmap)), std::move(baked->grid));
+    scenery_ =
+        std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true),
+                                     std::make_unique<Texture>(std::move(baked->lightmap)), std::move(baked->grid));
 }
 
 void Renderer::WarnOfChangedScenery() {
     std::erase_if(mergedPoses_, [](const auto& entry) {
         const auto& [renderer, pose] = entry;
         if (renderer && renderer->live() && renderer->transform().matrix() == pose) return false;
-        Log::Warning("{} is static, so it is still drawn as it was loaded", renderer ? renderer->DebugName() : "A destroyed model");
+        Log::Warning("{} is static, so it is still drawn as it was loaded",
+                     renderer ? renderer->DebugName() : "A destroyed model");
         return true;
     });
 }
@@ -110,10 +114,12 @@ void Renderer::DrawWorld() {
         Runtime::TryGet<Window>()->SetDrawing(true);
     }
     for (const Camera* camera : cameras) {
-        if (camera->target) camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));
+        if (camera->target)
+            camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));
     }
     const Camera* camera = MainCamera();
-    painter().PaintScreen(camera ? ShotOfWorld(camera->viewpoint()) : Shot{.atmosphere = {.sky = false}, .background = Color::black, .quality = 1},
+    painter().PaintScreen(camera ? ShotOfWorld(camera->viewpoint())
+                                 : Shot{.atmosphere = {.sky = false}, .background = Color::black, .quality = 1},
                           Screen::Size());
     WarnOfChangedScenery();
 }
@@ -166,7 +172,8 @@ void Renderer::AddModels(Shot& shot) {
             const GpuMesh& mesh = meshes.joints[joint];
             if (!poses[joint] || mesh.batches.empty() || glm::determinant(Mat3(*poses[joint])) == 0) continue;
             const Vec3 centre = *poses[joint] * Vec4(mesh.batches.front().extent.center(), 1);
-            shot.things.push_back({&mesh, *poses[joint], LightAt(centre), renderer->object().layer(), renderer->tint, renderer->emission});
+            shot.things.push_back({&mesh, *poses[joint], LightAt(centre), renderer->object().layer(), renderer->tint,
+                                   renderer->emission});
         }
     }
 }
@@ -185,11 +192,13 @@ void Renderer::AddLamps(Shot& shot) const {
         const float distance = std::max(glm::distance(view.position, light.position), 0.01f);
         const float nearer = std::max(1 - std::min(lamp->glow * 0.5f, 0.35f) / distance, 0.3f);
         const float radius = std::min(lamp->glow, distance * 0.45f) * nearer;
-        const float strength = 0.6f * Clamp01(lamp->intensity) * Waver(*lamp) * std::sqrt(Clearness(shot, light.position));
+        const float strength =
+            0.6f * Clamp01(lamp->intensity) * Waver(*lamp) * std::sqrt(Clearness(shot, light.position));
         sprites->Add(glm::mix(view.position, light.position, nearer), view.rotation * Axis::right * radius,
                      view.rotation * Axis::up * radius, {lamp->color.rgb() * strength, 0}, MaterialTextures::softSpot);
     }
-    std::ranges::sort(shot.lights, {}, [&](const Light& light) { return glm::distance(light.position, view.position) - light.range; });
+    std::ranges::sort(shot.lights, {},
+                      [&](const Light& light) { return glm::distance(light.position, view.position) - light.range; });
 }
 
 void Renderer::AddBlobShadows(Shot& shot) const {
@@ -199,8 +208,9 @@ void Renderer::AddBlobShadows(Shot& shot) const {
         const Transform& place = shadow->transform();
         const Vec3 ahead = Normalized(Flat(place.forward()));
         // The spot fades fast, so it is drawn at twice the size that it seems.
-        sprites->Add(place.position() + Axis::up * 0.03f, glm::cross(Axis::up, ahead) * shadow->size.x, ahead * shadow->size.y,
-                     {0, 0, 0, shadow->strength * 1.5f * Clearness(shot, place.position())}, MaterialTextures::softSpot);
+        sprites->Add(place.position() + Axis::up * 0.03f, glm::cross(Axis::up, ahead) * shadow->size.x,
+                     ahead * shadow->size.y, {0, 0, 0, shadow->strength * 1.5f * Clearness(shot, place.position())},
+                     MaterialTextures::softSpot);
     }
 }
 
@@ -223,8 +233,10 @@ void Renderer::AddParticles(Shot& shot) {
             const Vec4 color = Lerp(system->color, system->endColor.value_or(system->color), age).rgba() * shade;
             const float alpha = color.a * Clamp01(age / 0.15f) * Clamp01((1 - age) / 0.4f) * Clearness(shot, place);
             const float angle = glm::radians(particle.angle);
-            const Vec2 turn = Vec2(std::cos(angle), std::sin(angle)) * particle.size * glm::mix(1.0f, system->growth, age) * 0.5f;
-            sprites->Add(place, right * turn.x + up * turn.y, up * turn.x - right * turn.y, Vec4(Vec3(color), shines ? 0 : 1) * alpha, texture);
+            const Vec2 turn =
+                Vec2(std::cos(angle), std::sin(angle)) * particle.size * glm::mix(1.0f, system->growth, age) * 0.5f;
+            sprites->Add(place, right * turn.x + up * turn.y, up * turn.x - right * turn.y,
+                         Vec4(Vec3(color), shines ? 0 : 1) * alpha, texture);
         }
     }
 }

@@ -31,7 +31,8 @@ void Collect(SceneObject& object, StaticObjects& found) {
 std::optional<Scenery::Chart> ChartOf(std::span<const Geometry::Vertex> face) {
     Vec3 longest{0}, normal{0};
     for (std::size_t i = 0; i < face.size(); ++i) {
-        const Vec3 from = face[i].position - face[0].position, to = face[(i + 1) % face.size()].position - face[0].position;
+        const Vec3 from = face[i].position - face[0].position,
+                   to = face[(i + 1) % face.size()].position - face[0].position;
         if (glm::length(to - from) > glm::length(longest) + 0.001f) longest = to - from;
         normal += glm::cross(from, to);
     }
@@ -121,7 +122,8 @@ void Scenery::PackCharts() {
             const auto share = [&](Vec3 axis) {
                 return Clamp01(glm::dot(vertex.position - chart.origin, axis) / std::max(glm::dot(axis, axis), 1e-12f));
             };
-            const Vec2 texel = Vec2(chart.corner) + Vec2(share(chart.across), share(chart.along)) * Vec2(chart.size - 1);
+            const Vec2 texel =
+                Vec2(chart.corner) + Vec2(share(chart.across), share(chart.along)) * Vec2(chart.size - 1);
             vertex.lightmap = glm::round(texel * Geometry::lightmapSteps);
         }
     }
@@ -138,7 +140,8 @@ std::uint64_t Scenery::Hash() const {
             for (int axis = 0; axis < 3; ++axis) add(static_cast<std::int64_t>(vector[axis] * 997.3f));
         }
     };
-    for (const auto& vertex : geometry.vertices) addAll({vertex.position}), add(vertex.lightmap.x << 16 | vertex.lightmap.y);
+    for (const auto& vertex : geometry.vertices)
+        addAll({vertex.position}), add(vertex.lightmap.x << 16 | vertex.lightmap.y);
     for (const auto& piece : geometry.pieces) {
         addAll({Vec3(geometry.vertices[piece.firstVertex].color)});
         add(piece.indexCount * 4 + piece.castsShadow * 2 + piece.backSide);
@@ -197,7 +200,9 @@ std::optional<BakedLight> BakedLight::Load(const std::filesystem::path& path, co
     BakedLight baked{Image(Scenery::lightmapWidth, scenery.lightmapHeight), {}, {header.gridOrigin, header.gridSize}};
     baked.vertices.resize(scenery.geometry.vertices.size());
     baked.grid.probes.resize(header.gridSize.x * header.gridSize.y * header.gridSize.z);
-    const auto read = [&](auto& list) { file.read(reinterpret_cast<char*>(list.data()), std::span(list).size_bytes()); };
+    const auto read = [&](auto& list) {
+        file.read(reinterpret_cast<char*>(list.data()), std::span(list).size_bytes());
+    };
     read(baked.lightmap.pixels), read(baked.vertices), read(baked.grid.probes);
     if (!file) return std::nullopt;
     return baked;

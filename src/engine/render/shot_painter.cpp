@@ -45,9 +45,12 @@ Vec3 Ambient(const Atmosphere& atmosphere) {
     return glm::max(Linear(atmosphere.ambient), leastAmbient);
 }
 
-void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<const std::uint32_t> indices, GLenum usage) {
+void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<const std::uint32_t> indices,
+          GLenum usage) {
     using Vertex = Geometry::Vertex;
-    if (!mesh.vertexArray) mesh.vertexArray = Gl::Name(Kind::VertexArray), mesh.vertices = Gl::Name(Kind::Buffer), mesh.indices = Gl::Name(Kind::Buffer);
+    if (!mesh.vertexArray)
+        mesh.vertexArray = Gl::Name(Kind::VertexArray), mesh.vertices = Gl::Name(Kind::Buffer),
+        mesh.indices = Gl::Name(Kind::Buffer);
     glBindVertexArray(mesh.vertexArray.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), usage);
@@ -58,13 +61,11 @@ void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<c
         GLenum type;
         bool normalized;
         std::size_t offset;
-    } attributes[] = {{3, GL_FLOAT, false, offsetof(Vertex, position)},
-                      {2, GL_FLOAT, false, offsetof(Vertex, uv)},
-                      {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color)},
-                      {4, GL_BYTE, true, offsetof(Vertex, normal)},
-                      {2, GL_UNSIGNED_SHORT, false, offsetof(Vertex, lightmap)},
-                      {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, light)},
-                      {2, GL_UNSIGNED_BYTE, false, offsetof(Vertex, texture)}};
+    } attributes[] = {
+        {3, GL_FLOAT, false, offsetof(Vertex, position)},          {2, GL_FLOAT, false, offsetof(Vertex, uv)},
+        {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color)},      {4, GL_BYTE, true, offsetof(Vertex, normal)},
+        {2, GL_UNSIGNED_SHORT, false, offsetof(Vertex, lightmap)}, {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, light)},
+        {2, GL_UNSIGNED_BYTE, false, offsetof(Vertex, texture)}};
     for (GLuint index = 0; const auto& [size, type, normalized, offset] : attributes) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index++, size, type, normalized, sizeof(Vertex), reinterpret_cast<const void*>(offset));
@@ -75,7 +76,8 @@ void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<c
 bool InView(const Extent& extent, const Mat4& clipRows) {
     for (int plane = 0; plane < 6; ++plane) {
         const Vec4 side = clipRows[3] + clipRows[plane / 2] * (plane % 2 == 0 ? 1.0f : -1.0f);
-        if (glm::dot(side, Vec4(extent.center(), 1)) + glm::dot(glm::abs(Vec3(side)), extent.size()) * 0.5f < 0) return false;
+        if (glm::dot(side, Vec4(extent.center(), 1)) + glm::dot(glm::abs(Vec3(side)), extent.size()) * 0.5f < 0)
+            return false;
     }
     return true;
 }
@@ -122,7 +124,8 @@ void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t tex
 }
 
 void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
-    if (size != wanted) *this = {Gl::Name(Kind::Framebuffer), Gl::Name(Kind::Renderbuffer), Gl::Name(Kind::Renderbuffer)};
+    if (size != wanted)
+        *this = {Gl::Name(Kind::Framebuffer), Gl::Name(Kind::Renderbuffer), Gl::Name(Kind::Renderbuffer)};
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
     if (std::exchange(size, wanted) == wanted) return;
     const auto attach = [&](const Gl::Name& buffer, GLenum format, GLenum attachment) {
@@ -147,7 +150,8 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool byPlace) {
     std::map<std::tuple<Blend, int, bool, int, int>, std::vector<const Geometry::Piece*>> groups;
     for (const Geometry::Piece& piece : geometry.pieces) {
         const std::uint8_t texture = textures.LayerOf(piece.material.get());
-        for (auto& vertex : std::span(geometry.vertices).subspan(piece.firstVertex, piece.vertexCount)) vertex.texture = texture;
+        for (auto& vertex : std::span(geometry.vertices).subspan(piece.firstVertex, piece.vertexCount))
+            vertex.texture = texture;
         // Roads and the ground go together, or each would swell the box of one cell.
         const bool sprawling = byPlace && glm::length(piece.extent.size()) > 2.5f * cellSize;
         const float cell = piece.blend == Blend::opaque ? cellSize : 3 * cellSize;
@@ -239,23 +243,27 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) const {
             const Extent extent = batch.extent.Transformed(thing.matrix);
             if ((!overlay && !view.layers.Contains(layer)) || !InView(extent, clipRows)) continue;
             const float least = extent.DistanceTo(view.position) * smallest;
-            const auto end = std::ranges::partition_point(batch.stops, [&](const auto& stop) { return stop.pieceSize * scale >= least; });
+            const auto end = std::ranges::partition_point(
+                batch.stops, [&](const auto& stop) { return stop.pieceSize * scale >= least; });
             if (end == batch.stops.begin()) continue;
 
             const Blend blend = thing.tint.a < 1 && batch.blend != Blend::additive ? Blend::transparent : batch.blend;
             // Solid things go from near to far, to hide as much as they can, and the ground last; the rest go back.
             const float far = glm::distance(extent.center(), view.position) + glm::length(extent.size()) * 0.5f;
-            draws.push_back({&thing, &batch, extent, blend, overlay, blend >= Blend::transparent ? -far : far, std::prev(end)->indexCount});
+            draws.push_back({&thing, &batch, extent, blend, overlay, blend >= Blend::transparent ? -far : far,
+                             std::prev(end)->indexCount});
         }
     }
-    std::ranges::stable_sort(draws, {}, [](const Draw& draw) { return std::tuple(draw.blend >= Blend::transparent, draw.order); });
+    std::ranges::stable_sort(draws, {},
+                             [](const Draw& draw) { return std::tuple(draw.blend >= Blend::transparent, draw.order); });
     return draws;
 }
 
 void ShotPainter::Paint(const Shot& shot, IVec2 size) {
     Viewpoint view = shot.viewpoint;
     // Nothing shows beyond the end of the fog but outlines against the sky.
-    if (shot.atmosphere.fog && !shot.atmosphere.sky) view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
+    if (shot.atmosphere.fog && !shot.atmosphere.sky)
+        view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
     viewProjection_ = view.Matrix(static_cast<float>(size.x) / static_cast<float>(size.y));
     prepared_.clear();
     statistics.drawCalls = statistics.triangles = 0;
@@ -264,7 +272,8 @@ void ShotPainter::Paint(const Shot& shot, IVec2 size) {
     if (shot.lightmap) shot.lightmap->Bind();
     glActiveTexture(GL_TEXTURE0);
     textures.Bind();
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                    software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     if (!software_ && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1 << (shot.quality + 1));
     }
@@ -281,7 +290,8 @@ void ShotPainter::Paint(const Shot& shot, IVec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const std::vector<Draw> draws = Cull(shot);
-    const auto firstBlended = std::ranges::find_if(draws, [](const Draw& draw) { return draw.blend >= Blend::transparent; });
+    const auto firstBlended =
+        std::ranges::find_if(draws, [](const Draw& draw) { return draw.blend >= Blend::transparent; });
     glEnable(GL_CULL_FACE);
     for (const Draw& draw : std::span(draws.begin(), firstBlended)) PaintBatch(shot, draw);
 
@@ -337,14 +347,18 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     Vec3 colors[2];
     int lamps = 0;
     for (const Light& light : shot.lights) {
-        if (lamps == qualityLevels[shot.quality].lamps || draw.extent.DistanceTo(light.position) >= light.range) continue;
+        if (lamps == qualityLevels[shot.quality].lamps || draw.extent.DistanceTo(light.position) >= light.range)
+            continue;
         places[lamps] = {light.position, 1 / (light.range * light.range)};
         beams[lamps] = Vec4(-light.direction, -light.outerCone) / (light.innerCone - light.outerCone);
         colors[lamps++] = light.color;
     }
     constexpr unsigned blendFeatures[] = {0, cutout, transparent, additive};
-    const Gl::Program& program = Use((thing.light ? moving : shot.lightmap ? lightmapped : 0) | (lamps > 0 ? firstLamp : 0) |
-                                         (lamps > 1 ? secondLamp : 0) | blendFeatures[static_cast<int>(draw.blend)],
+    const Gl::Program& program = Use((thing.light     ? moving
+                                      : shot.lightmap ? lightmapped
+                                                      : 0) |
+                                         (lamps > 0 ? firstLamp : 0) | (lamps > 1 ? secondLamp : 0) |
+                                         blendFeatures[static_cast<int>(draw.blend)],
                                      shot);
     if (lamps > 0) {
         glUniform4fv(program.Location("lampPlace"), lamps, &places[0].x);
@@ -353,7 +367,8 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     }
     if (thing.light) {
         Vec3 cube[6];
-        for (int side = 0; side < 6; ++side) cube[side] = Vec3((*thing.light)[side]) + (*thing.light)[side].a * Ambient(shot.atmosphere);
+        for (int side = 0; side < 6; ++side)
+            cube[side] = Vec3((*thing.light)[side]) + (*thing.light)[side].a * Ambient(shot.atmosphere);
         glUniform3fv(program.Location("lightCube"), 6, &cube[0].x);
         program.Set("model", thing.matrix);
         program.Set("normalModel", glm::transpose(glm::inverse(thing.matrix)));

@@ -11,8 +11,9 @@ constexpr float moonRadius = 0.05f;
 /// From 0 to 1: long, soft banks that leave most of the sky clear.
 float Cloud(Vec3 direction) {
     const Vec2 p = Vec2(direction.x, direction.z) / (std::abs(direction.y) + 0.3f);
-    const float banks = std::sin(p.x * 1.3f + 1.7f * std::sin(p.y * 1.1f + 2)) * std::sin(p.y * 2.9f + std::sin(p.x * 2.3f)) +
-                        0.35f * std::sin(p.x * 4.7f - p.y * 3.1f);
+    const float banks =
+        std::sin(p.x * 1.3f + 1.7f * std::sin(p.y * 1.1f + 2)) * std::sin(p.y * 2.9f + std::sin(p.x * 2.3f)) +
+        0.35f * std::sin(p.x * 4.7f - p.y * 3.1f);
     return glm::smoothstep(0.1f, 1.1f, banks) * glm::smoothstep(0.03f, 0.25f, direction.y);
 }
 
@@ -21,7 +22,8 @@ Vec3 SkyColor(const Atmosphere& air, Vec3 direction) {
     const float height = std::max(direction.y, 0.0f);
     const Vec3 glow = air.fogColor.rgb() * (1 + 0.45f * glm::smoothstep(0.0f, 0.1f, height));
     const float nearMoon = std::max(glm::dot(direction, air.TowardsMoon()), 0.0f);
-    const float moonlit = 0.14f * std::pow(nearMoon, 10.0f) + Cloud(direction) * (0.11f + 0.2f * std::pow(nearMoon, 6.0f));
+    const float moonlit =
+        0.14f * std::pow(nearMoon, 10.0f) + Cloud(direction) * (0.11f + 0.2f * std::pow(nearMoon, 6.0f));
     return glm::mix(glow, air.zenithColor.rgb(), glm::smoothstep(0.05f, 0.75f, height)) + air.moonColor.rgb() * moonlit;
 }
 
@@ -35,7 +37,8 @@ Sky::Sky(const Atmosphere& atmosphere) {
             const auto at = static_cast<std::uint32_t>(dome.vertices.size());
             dome.vertices.push_back({.position = direction, .color = ToPixel({SkyColor(atmosphere, direction), 1})});
             if (row == 0 || column == 0) continue;
-            dome.indices.insert(dome.indices.end(), {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
+            dome.indices.insert(dome.indices.end(),
+                                {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
         }
     }
 
@@ -50,9 +53,11 @@ Sky::Sky(const Atmosphere& atmosphere) {
         const float magnitude = std::pow(random.Value(), 4.0f);
         const Vec3 color = glm::mix(Vec3(0.75f, 0.85f, 1), Vec3(1, 0.93f, 0.8f), random.Value());
         const float clear = (1 - Cloud(direction)) * glm::smoothstep(0.05f, 0.35f, height);
-        add(direction, 0.0036f + 0.004f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0}, MaterialTextures::softSpot);
+        add(direction, 0.0036f + 0.004f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0},
+            MaterialTextures::softSpot);
     }
-    add(atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0}, MaterialTextures::softSpot);
+    add(atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0},
+        MaterialTextures::softSpot);
     add(atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
 }
 

@@ -1,10 +1,13 @@
 #include "framework/framework.h"
 
-#include "engine/injection/container.h"
 #include "engine/scene/type_registry.h"
 #include "framework/events/z_event_listeners.h"
+#include "framework/interaction/z_interactable.h"
+#include "framework/save/save_types.h"
+#include "framework/utils/connectivity.h"
 #include "framework/utils/factory.h"
 #include "framework/utils/logger.h"
+#include "framework/utils/module_installer.h"
 #include "framework/utils/singleton.h"
 #include "framework/utils/tasks.h"
 #include "framework/utils/time_adapter.h"
@@ -14,23 +17,19 @@ namespace Zavrolen {
 using namespace Utils;
 using namespace ZEvents;
 
-class GameModuleUtils : public Installer {
+class GameModuleUtils : public ModuleInstaller {
 public:
     void Describe(Fields& fields) override {
-        fields("zavrolenLogger", zavrolenLogger_);
-        fields("timeAdapter", timeAdapter_);
+        Serve<ZLogger, IZLogger>(fields, "zavrolenLogger");
+        Serve<NetworkConnectivityChecker, IConnectivityChecker>(fields, "connectivityChecker");
+        Serve<TimeAdapter, ITimeAdapter>(fields, "timeAdapter");
     }
 
     void InstallBindings(Container& container) override {
-        container.BindFromTemplate<ZLogger, IZLogger>(zavrolenLogger_, "zavrolenLogger");
+        ModuleInstaller::InstallBindings(container);
         container.BindLazy<FactoryDI, IZavrolenFactory>();
         container.BindLazy<MainCancellationTokenProvider, ICancellationTokenProvider>();
-        container.BindFromTemplate<TimeAdapter, ITimeAdapter>(timeAdapter_, "timeAdapter");
     }
-
-private:
-    ObjectTemplate zavrolenLogger_;
-    ObjectTemplate timeAdapter_;
 };
 
 class ZEventsInstaller : public Installer {
@@ -39,9 +38,11 @@ public:
 };
 
 void RegisterFrameworkTypes(TypeRegistry& types) {
-    types.Add<GameModuleUtils, ZLogger, TimeAdapter, PersistAcrossScenesBehaviour>();
+    types.Add<GameModuleUtils, ZLogger, TimeAdapter, PersistAcrossScenesBehaviour, NetworkConnectivityChecker, ConnectivityChecker>();
     types.Add<ZEventsInstaller, LogMessageOnAchieveZEvent, LogMessageOnFailZEvent, LogMessageOnAchieveZTypedEvent,
               SceneAchieveEvents>();
+    Interaction::RegisterInteractionTypes(types);
+    Data::Local::RegisterSaveTypes(types);
 }
 
 }  // namespace Zavrolen

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "engine/core/content.h"
 #include "framework/framework.h"
+#include "support/composition.h"
 #include "support/engine_test.h"
 
 namespace Zavrolen {
 
+/// The shipped utilities and named events.
 class FrameworkTest : public Testing::EngineTest {
 protected:
-    /// Builds the container with the shipped utilities and these further installers, one a line.
-    void Compose(const std::string& installers = {}) {
+    void Compose(const std::string& over = {}) {
         RegisterFrameworkTypes(types());
-        const Engine::Data& shipped = Content::Read("templates/context.yaml");
-        const Engine::Data base = shipped.WithEntries(
-            {{"GameModuleUtils", shipped["GameModuleUtils"]}, {"ZEventsInstaller", shipped["ZEventsInstaller"]}});
-        container().Build(ObjectTemplate(base.MergedWith(Engine::Data::Parse("name: Context\n" + installers))));
+        Testing::ComposeFromContext({"GameModuleUtils", "ZEventsInstaller"}, over);
     }
 };
 

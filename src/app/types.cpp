@@ -1,8 +1,8 @@
 #include "app/types.h"
 
-#include "engine/engine_types.h"
-#include "daily_rewards/daily_reward_types.h"
 #include "cloud/cloud_types.h"
+#include "daily_rewards/daily_reward_types.h"
+#include "engine/engine_types.h"
 #include "framework/framework.h"
 
 namespace App {

@@ -101,7 +101,8 @@ private:
         const Utils::Date date = progress_->ClaimedDate();
         currentDayParameter_->SetValue(progress_->CurrentDay(), false);
         claimParameter_->SetValue(progress_->Claimed(), false);
-        currentClaimedDateParameter_->SetValue(date == TimeUtils::earliestDate ? "" : TimeUtils::ToRoundTrip(date), false);
+        currentClaimedDateParameter_->SetValue(date == TimeUtils::earliestDate ? "" : TimeUtils::ToRoundTrip(date),
+                                               false);
         for (int i = 0; i < calendarDays; ++i) rewardsData_[i]->SetValue(progress_->ClaimedRewards()[i], false);
         localDataSaver->SaveLocalData();
     }

@@ -34,8 +34,9 @@ RewardPool::RewardPool(RewardList rewards, std::shared_ptr<IReward> fallbackRewa
 
 void RewardPool::Refresh() {
     const auto first = [this](const IdTest& test, bool wanted) {
-        return std::ranges::find_if(
-            rewards_, [&](const auto& reward) { return reward->Type() == typeToCheck_ && test(reward->Id()) == wanted; });
+        return std::ranges::find_if(rewards_, [&](const auto& reward) {
+            return reward->Type() == typeToCheck_ && test(reward->Id()) == wanted;
+        });
     };
     auto selected = first(isClaimed_, true);
     if (selected == rewards_.end()) selected = first(isUnlocked_, false);

@@ -38,7 +38,8 @@ public:
 };
 
 void RegisterFrameworkTypes(TypeRegistry& types) {
-    types.Add<GameModuleUtils, ZLogger, TimeAdapter, PersistAcrossScenesBehaviour, NetworkConnectivityChecker, ConnectivityChecker>();
+    types.Add<GameModuleUtils, ZLogger, TimeAdapter, PersistAcrossScenesBehaviour, NetworkConnectivityChecker,
+              ConnectivityChecker>();
     types.Add<ZEventsInstaller, LogMessageOnAchieveZEvent, LogMessageOnFailZEvent, LogMessageOnAchieveZTypedEvent,
               SceneAchieveEvents>();
     Interaction::RegisterInteractionTypes(types);

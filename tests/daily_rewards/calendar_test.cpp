@@ -93,7 +93,8 @@ TEST_F(Calendar, SkippedDaysCountOnceAndTheEighthIsFinal) {
         EXPECT_FALSE(Shows("Claim") || Shows("Badge") || Shows("TimeLeft"));
         EXPECT_FALSE(container().Resolve<ClaimDailyReward>().Execute());
     }
-    EXPECT_THAT(progress().ClaimedRewards(), testing::ElementsAre("bone", "scarf", "ball", "nightcap", "leaf", "party", "crown"));
+    EXPECT_THAT(progress().ClaimedRewards(),
+                testing::ElementsAre("bone", "scarf", "ball", "nightcap", "leaf", "party", "crown"));
 }
 
 TEST_F(Calendar, AClaimIsTheSameInstantInAnotherTimeZone) {
@@ -101,7 +102,8 @@ TEST_F(Calendar, AClaimIsTheSameInstantInAnotherTimeZone) {
     Click("Claim");
     const Utils::Date claimed = progress().ClaimedDate();
     auto& modules = container().Resolve<Data::Local::ILocalDataModuleManager>();
-    const auto saved = modules.GetData("claimedDate", std::string(), modules.GetParentData("DailyRewards", nullptr).get());
+    const auto saved =
+        modules.GetData("claimedDate", std::string(), modules.GetParentData("DailyRewards", nullptr).get());
     EXPECT_THAT(saved->Content(), testing::MatchesRegex("2030-10-30T18:30:00\\.[0-9]{7}-03:30"));
 
     // Here it is already the 31st, but so it was at the claim.

@@ -12,9 +12,10 @@ using testing::ElementsAre;
 class Online : public FrameworkTest {
 protected:
     Online() {
-        WriteContent("settings/services.yaml",
-                     fmt::format("connectivity: {{testUrls: ['{0}/first', '{0}/second']}}\ntime: {{serviceUrl: '{0}/time'}}",
-                                 server.Url()));
+        WriteContent(
+            "settings/services.yaml",
+            fmt::format("connectivity: {{testUrls: ['{0}/first', '{0}/second']}}\ntime: {{serviceUrl: '{0}/time'}}",
+                        server.Url()));
         Restart();
         Compose();
         Step();
@@ -73,9 +74,9 @@ TEST_F(Online, TheTimeServiceIsAskedOnlyWhenTheClockHasJumped) {
 }
 
 TEST(TimeLeft, ShowsTheTwoLargestUnits) {
-    const std::tuple<int, const char*, const char*> cases[] = {{90061, "1d 1h ", "25:01:01"}, {3661, "1h 1m ", "01:01:01"},
-                                                               {3600, "1h ", "01:00:00"},     {61, "1m 1s ", "00:01:01"},
-                                                               {-5, "", "00:00:00"},          {360000, "4d 4h ", "100:00:00"}};
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {90061, "1d 1h ", "25:01:01"}, {3661, "1h 1m ", "01:01:01"}, {3600, "1h ", "01:00:00"},
+        {61, "1m 1s ", "00:01:01"},    {-5, "", "00:00:00"},         {360000, "4d 4h ", "100:00:00"}};
     for (const auto& [seconds, words, digits] : cases) {
         EXPECT_EQ(TimeUtils::TimeLeftToString(seconds), words);
         EXPECT_EQ(TimeUtils::TimeLeftDigitalFormat(seconds), digits);

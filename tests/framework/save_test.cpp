@@ -28,7 +28,8 @@ std::string Family(std::string_view reader, std::string_view writer) {
 
 const std::string encrypted;
 const std::string plain =
-    "GameModuleFileSaveLocalData: {dataReader: {LegacyLocalDataReaderJSON: remove, LocalDataReaderJSON: {encrypt: false}},"
+    "GameModuleFileSaveLocalData: {dataReader: {LegacyLocalDataReaderJSON: remove, LocalDataReaderJSON: {encrypt: "
+    "false}},"
     " dataWriter: {LocalDataWriterJson: {encrypt: false}}}\n";
 const std::string binary = Family("LocalDataReaderBinary: {}", "LocalDataWriterBinary: {}");
 const std::string prefs = Family("LocalDataReaderPrefs: {}", "LocalDataWriterPrefs: {}");
@@ -157,7 +158,8 @@ TEST_F(SaveData, AProcessKilledWhileSavingLeavesTheOldOrTheNew) {
             sigevent kill{.sigev_signo = SIGKILL, .sigev_notify = SIGEV_SIGNAL};
             timer_t timer;
             const itimerspec moment{.it_value = {0, 1 + static_cast<long>(random() % 3'000'000)}};
-            if (timer_create(CLOCK_MONOTONIC, &kill, &timer) != 0 || timer_settime(timer, 0, &moment, nullptr) != 0) _exit(1);
+            if (timer_create(CLOCK_MONOTONIC, &kill, &timer) != 0 || timer_settime(timer, 0, &moment, nullptr) != 0)
+                _exit(1);
             while (true) SaveX(round);
         }
         random.discard(1);
@@ -198,7 +200,8 @@ TEST_F(SaveData, DamagedSavesLoadHarmlesslyAndAreKept) {
     for (const std::string& family : {encrypted, plain, binary, prefs}) {
         const std::string name = family == prefs ? "Data" : family == binary ? "Data.zavrolen" : "Data.json";
         const auto read = [&](const std::string& from) {
-            return family == prefs ? StoredSettings::GetString(from, "none") : Files::Read(dataDir() / from).value_or("none");
+            return family == prefs ? StoredSettings::GetString(from, "none")
+                                   : Files::Read(dataDir() / from).value_or("none");
         };
         for (const auto& damage : damages) {
             SCOPED_TRACE(fmt::format("damage {} to {}", &damage - damages, family));
@@ -249,7 +252,8 @@ TEST_F(SaveData, NoChangedByteGetsPastTheBinaryReader) {
 
 TEST_F(SaveData, TheShapeOfTheTextDecidesItsLayoutAndNotItsName) {
     const std::string previous = "{" + IntList("Progress_", "day", 4) + "}\n";
-    const std::string current = R"({"saveDataModuleName": "../Other", "serializedData": {)" + IntList("Progress_", "day", 4) + "}}";
+    const std::string current =
+        R"({"saveDataModuleName": "../Other", "serializedData": {)" + IntList("Progress_", "day", 4) + "}}";
     for (const std::string& text : {previous, current}) {
         for (const bool flag : {false, true}) {
             Wipe();

@@ -82,8 +82,9 @@ TEST_F(Utilities, TheLoggerColoursItsLinesUnlessDisabled) {
     logger.Log("y", LoggerColor::RED);
     logger.SetLogEnabled(false);
     logger.LogError("z");
-    EXPECT_THAT(lines, testing::ElementsAre("<color=#0000FF><size=12><b>T</b></size></color> : <color=#0000FF>x</color>",
-                                            "<color=white>y</color>"));
+    EXPECT_THAT(lines,
+                testing::ElementsAre("<color=#0000FF><size=12><b>T</b></size></color> : <color=#0000FF>x</color>",
+                                     "<color=white>y</color>"));
 }
 
 TEST_F(Utilities, NamedEventsReachTheirListenersAndOnceMeansOnChange) {

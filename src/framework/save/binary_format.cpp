@@ -41,7 +41,8 @@ public:
 private:
     template <std::integral T>
     void Write(T value) {
-        for (std::size_t i = 0; i < sizeof(T); ++i) bytes_ += static_cast<char>(static_cast<std::uint64_t>(value) >> 8 * i);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes_ += static_cast<char>(static_cast<std::uint64_t>(value) >> 8 * i);
     }
 
     void Write(float value) { Write(std::bit_cast<std::uint32_t>(value)); }
@@ -88,12 +89,13 @@ public:
         module->saveDataModuleName = Read<std::string>();
         module->storedData = Map(0);
         module->serializedData.storedDataFromDeserialization = Map(0);
-        LocalSaveDataSerialized::ForEachList(module->serializedData, [this]<class T>(const char*, LocalDataList<T>& list) {
-            for (auto count = Read<std::uint32_t>(); count > 0; --count) {
-                list.push_back(std::dynamic_pointer_cast<LocalData<T>>(Entry(0)));
-                Expect(list.back() != nullptr, "a list holds another kind of entry");
-            }
-        });
+        LocalSaveDataSerialized::ForEachList(
+            module->serializedData, [this]<class T>(const char*, LocalDataList<T>& list) {
+                for (auto count = Read<std::uint32_t>(); count > 0; --count) {
+                    list.push_back(std::dynamic_pointer_cast<LocalData<T>>(Entry(0)));
+                    Expect(list.back() != nullptr, "a list holds another kind of entry");
+                }
+            });
         const std::uint32_t checksum = Checksum(all_.substr(0, all_.size() - rest_.size()));
         Expect(Read<std::uint32_t>() == checksum && rest_.empty(), "its checksum is wrong");
         return module;
@@ -120,7 +122,8 @@ private:
         } else {
             std::uint64_t value = 0;
             int shift = 0;
-            for (const std::uint8_t byte : Take(sizeof(T))) value |= std::uint64_t{byte} << std::exchange(shift, shift + 8);
+            for (const std::uint8_t byte : Take(sizeof(T)))
+                value |= std::uint64_t{byte} << std::exchange(shift, shift + 8);
             if constexpr (std::same_as<T, bool>) Expect(value <= 1, "a flag is neither true nor false");
             return static_cast<T>(value);
         }

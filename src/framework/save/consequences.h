@@ -9,42 +9,58 @@ namespace Zavrolen::Data::Local {
 
 class OnInitializeConsequence : public Utils::Hook<ILocalDataInitializer> {
     virtual void DoOnInitializeLocalData() = 0;
-    void OnCreate() override { service->OnInitializeEvent.Subscribe(this, [this] { DoOnInitializeLocalData(); }); }
+    void OnCreate() override {
+        service->OnInitializeEvent.Subscribe(this, [this] { DoOnInitializeLocalData(); });
+    }
 };
 
 class OnAfterInitializeConsequence : public Utils::Hook<ILocalDataInitializer> {
     virtual void DoOnAfterInitializeEvent() = 0;
-    void OnCreate() override { service->OnAfterInitializeEvent.Subscribe(this, [this] { DoOnAfterInitializeEvent(); }); }
+    void OnCreate() override {
+        service->OnAfterInitializeEvent.Subscribe(this, [this] { DoOnAfterInitializeEvent(); });
+    }
 };
 
 class OnBeforeLoadLocalDataConsequence : public Utils::Hook<ILocalDataLoader> {
     virtual void DoOnBeforeLoadConsequence() = 0;
-    void OnCreate() override { service->OnBeforeLoadEvent.Subscribe(this, [this] { DoOnBeforeLoadConsequence(); }); }
+    void OnCreate() override {
+        service->OnBeforeLoadEvent.Subscribe(this, [this] { DoOnBeforeLoadConsequence(); });
+    }
 };
 
 class OnLoadLocalDataConsequence : public Utils::Hook<ILocalDataLoader> {
     virtual void DoOnLoadConsequence() = 0;
-    void OnCreate() override { service->OnLoadEvent.Subscribe(this, [this] { DoOnLoadConsequence(); }); }
+    void OnCreate() override {
+        service->OnLoadEvent.Subscribe(this, [this] { DoOnLoadConsequence(); });
+    }
 };
 
 class OnAfterLoadLocalDataConsequence : public Utils::Hook<ILocalDataLoader> {
     virtual void DoOnAfterLoadConsequence() = 0;
-    void OnCreate() override { service->OnAfterLoadEvent.Subscribe(this, [this] { DoOnAfterLoadConsequence(); }); }
+    void OnCreate() override {
+        service->OnAfterLoadEvent.Subscribe(this, [this] { DoOnAfterLoadConsequence(); });
+    }
 };
 
 class OnBeforeSaveLocalDataConsequence : public Utils::Hook<ILocalDataSaver> {
     virtual void DoOnBeforeSaveConsequence() = 0;
-    void OnCreate() override { service->OnBeforeSaveEvent.Subscribe(this, [this] { DoOnBeforeSaveConsequence(); }); }
+    void OnCreate() override {
+        service->OnBeforeSaveEvent.Subscribe(this, [this] { DoOnBeforeSaveConsequence(); });
+    }
 };
 
 class OnSaveLocalDataConsequence : public Utils::Hook<ILocalDataSaver> {
     virtual void DoOnSaveConsequence() = 0;
-    void OnCreate() override { service->OnSaveEvent.Subscribe(this, [this] { DoOnSaveConsequence(); }); }
+    void OnCreate() override {
+        service->OnSaveEvent.Subscribe(this, [this] { DoOnSaveConsequence(); });
+    }
 };
 
 class OnEraseConsequence : public Utils::Hook<ILocalDataEraser> {
     virtual void DoOnEraseData() = 0;
-    void OnCreate() override { service->OnErase.Subscribe(this, [this] { DoOnEraseData(); }); }
+    void OnCreate() override {
+        service->OnErase.Subscribe(this, [this] { DoOnEraseData(); });
+    }
 };
 
 class LoadLocalDataOnAfterInitialize : public OnAfterInitializeConsequence {

@@ -40,7 +40,8 @@ Task<> DataSaverListener::OnInitialize() {
 }
 
 std::string DataSaverListener::GroupState() const {
-    return fmt::format("initialized = {}, Fulllabel = {}", Group() ? "True" : "False", Group() ? Group()->FullLabel() : "");
+    return fmt::format("initialized = {}, Fulllabel = {}", Group() ? "True" : "False",
+                       Group() ? Group()->FullLabel() : "");
 }
 
 void DataSaverListener::OnSave() {

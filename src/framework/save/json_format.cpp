@@ -50,7 +50,8 @@ LocalSaveDataSerialized ReadLists(const Json& object) {
         const Json& items = Member(object, name);
         if (!items.is_null() && !items.is_array()) throw SaveFormatError(fmt::format("\"{}\" is not a list", name));
         for (const Json& item : items) {
-            auto value = std::make_shared<LocalData<T>>(ValueOf<std::string>(item, "label"), ValueOf<T>(item, valueMember));
+            auto value =
+                std::make_shared<LocalData<T>>(ValueOf<std::string>(item, "label"), ValueOf<T>(item, valueMember));
             value->prefix = ValueOf<std::string>(item, "prefix");
             value->m_fullLabel = ValueOf<std::string>(item, "m_fullLabel");
             if (value->m_fullLabel.empty()) value->FullLabel();

@@ -100,7 +100,8 @@ public:
     }
 
     void Merge(T value, bool canMerge) {
-        if (mergeType == MergeType::Server || (mergeType == MergeType::Greater && canMerge)) Initialize(std::move(value));
+        if (mergeType == MergeType::Server || (mergeType == MergeType::Greater && canMerge))
+            Initialize(std::move(value));
         OnMergeValue.Raise();
     }
 
@@ -179,7 +180,9 @@ struct LocalSaveDataStructureBase {
 /// A module: what a back-end keeps as one file or one stored setting.
 struct LocalSaveData : LocalSaveDataStructureBase {
     void Describe(Fields& fields);
-    bool HasSerializedData(const std::string& fullLabel) const { return serializedData.ContainsSerializedData(fullLabel); }
+    bool HasSerializedData(const std::string& fullLabel) const {
+        return serializedData.ContainsSerializedData(fullLabel);
+    }
 
     std::string saveDataModuleName;
     LocalSaveDataSerialized serializedData;

@@ -43,8 +43,10 @@ std::shared_ptr<LocalDataParent> LocalDataModule::GetParentData(const std::strin
     return std::dynamic_pointer_cast<LocalDataParent>(found);
 }
 
-std::shared_ptr<LocalDataBase> LocalDataModule::FindOrAdd(std::shared_ptr<LocalDataBase> entry, LocalDataParent* parent) {
-    if (auto existing = (parent ? parent->localDatas : CurrentSaveData().storedData).Find(entry->label)) return existing;
+std::shared_ptr<LocalDataBase> LocalDataModule::FindOrAdd(std::shared_ptr<LocalDataBase> entry,
+                                                          LocalDataParent* parent) {
+    if (auto existing = (parent ? parent->localDatas : CurrentSaveData().storedData).Find(entry->label))
+        return existing;
     if (parent) {
         parent->Register(entry);
     } else {

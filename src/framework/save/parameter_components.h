@@ -28,7 +28,8 @@ public:
 private:
     void Initialized() override {
         Bind(*parameterAsset_, defaultValue_, Group());
-        parameterAsset_->Bound().OnChangeValue.Subscribe(this, [this] { this->OnLocalDataParameterChangedEvent.Raise(); });
+        parameterAsset_->Bound().OnChangeValue.Subscribe(this,
+                                                         [this] { this->OnLocalDataParameterChangedEvent.Raise(); });
     }
 
     Asset<LocalDataParameterAsset<T>> parameterAsset_;

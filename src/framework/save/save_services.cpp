@@ -127,7 +127,8 @@ void LocalDataSaverBase::SaveLocalData() {
 }
 
 void SingleModuleLocalDataSaver::Save() {
-    for (const auto& module : localDataModuleManager->SaveDatas) localDataWriter->Save(*module, module->saveDataModuleName);
+    for (const auto& module : localDataModuleManager->SaveDatas)
+        localDataWriter->Save(*module, module->saveDataModuleName);
 }
 
 void LocalDataMergerBase::MergeLocalData(const DataDictionary& data) {

@@ -67,7 +67,8 @@ bool LocalDataWriterJson::SaveJson(const std::string& json, const std::string& f
 }
 
 std::shared_ptr<LocalSaveData> LocalDataReaderJSON::Load(const std::string& fileNameOrKey) {
-    return LoadFile(*this, fileNameOrKey, jsonExtension, [this](std::string_view contents) { return Decode(contents); });
+    return LoadFile(*this, fileNameOrKey, jsonExtension,
+                    [this](std::string_view contents) { return Decode(contents); });
 }
 
 std::shared_ptr<LocalSaveData> LocalDataReaderJSON::Decode(std::string_view contents) const {

@@ -39,7 +39,8 @@ Task<bool> Tool::Check(CancellationToken token, bool forceCheck) {
 }
 
 bool Tool::CheckAndWait() {
-    return Record(std::ranges::any_of(testUrls_, [this](const auto& url) { return Web::SendAndWait(Probe(url)).ok(); }));
+    return Record(
+        std::ranges::any_of(testUrls_, [this](const auto& url) { return Web::SendAndWait(Probe(url)).ok(); }));
 }
 
 bool Tool::Record(bool online) {

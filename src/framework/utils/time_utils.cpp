@@ -51,8 +51,8 @@ std::optional<chrono::seconds> TakeOffset(std::string_view& text) {
 std::string DateAndTime(Date date, char between) {
     const auto midnight = chrono::floor<chrono::days>(date);
     const chrono::year_month_day calendar(midnight);
-    return fmt::format("{:04}-{:02}-{:02}{}{}", static_cast<int>(calendar.year()), static_cast<unsigned>(calendar.month()),
-                       static_cast<unsigned>(calendar.day()), between,
+    return fmt::format("{:04}-{:02}-{:02}{}{}", static_cast<int>(calendar.year()),
+                       static_cast<unsigned>(calendar.month()), static_cast<unsigned>(calendar.day()), between,
                        TimeUtils::TimeLeftDigitalFormat(chrono::floor<chrono::seconds>(date - midnight).count()));
 }
 

@@ -43,14 +43,13 @@ public:
 
 private:
     void OnCreate() override;
-    void OnStart() override;
 
     Task<> GhostModeAds(CancellationToken loop);
     bool CanInterrupt();
     Task<> Interrupt();
     Task<> AskToContinue(CancellationToken token);
     Task<> PlayCutscene(CancellationToken token);
-    void AbandonInterruption(bool leavingMap);
+    void EndInterruption(bool leavingMap);
     void StartCountdown();
     Routine CountdownRoutine(int totalSeconds);
 

@@ -102,6 +102,8 @@ public:
     bool logEnabled = false;
 
 protected:
+    static constexpr float captureFadeSeconds = 1;
+
     /// The stretch of the arrival's timeline that is played, in seconds.
     struct Stretch {
         float from;

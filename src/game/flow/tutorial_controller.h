@@ -26,6 +26,7 @@ public:
 
     /// The tutorial is switched on and waits for this step.
     static bool IsAtStep(TutorialStepName step);
+    static void EndIfAt(TutorialStepName step);
 
     void Describe(Fields& fields) override;
 

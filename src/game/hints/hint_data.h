@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/localization/localization.h"
 #include "game/game.h"
 
 namespace Game {
+
+struct GamePuzle;
+struct PuzleItemData;
 
 /// What the hint window can tell about one item, and how much of it is unlocked.
 struct HintPuzleItemData {
@@ -10,6 +14,8 @@ struct HintPuzleItemData {
 
     PuzleItemName puzleItemName = PuzleItemName::NONE;
     PuzleName linkedPuzle = PuzleName::NONE;
+    /// Where in its map to look, as long as nobody has moved it.
+    TextKey whereKey;
     bool locationUnlocked = false;
     bool linkedPuzleUnlocked = false;
     // The radar lasts for one run.
@@ -23,6 +29,8 @@ struct HintPuzleData {
 
     PuzleName puzleName = PuzleName::NONE;
     PuzleItemName linkedPuzleItem = PuzleItemName::NONE;
+    /// Where in its map it is.
+    TextKey whereKey;
     bool infoUnlocked = false;
     bool locationUnlocked = false;
     bool linkedItemUnlocked = false;
@@ -35,5 +43,11 @@ constexpr PuzleItemName FixPuzlteItemName(PuzleItemName name) {
 
 /// The item that an entry stands for. In a map, the cards' entry stands for the card that opens the doors.
 PuzleItemName ItemOfEntry(const HintPuzleItemData& entry);
+
+/// These throw for a name that the catalogues lack.
+const PuzleItemData& RecordOf(PuzleItemName item);
+const GamePuzle& RecordOf(PuzleName puzle);
+/// An ID card's name does not give its worker away.
+TextKey HintNameKeyOf(PuzleItemName item);
 
 }  // namespace Game

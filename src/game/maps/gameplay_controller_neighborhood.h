@@ -53,7 +53,7 @@ private:
     Ref<TimelinePlayer> fallMapAnimation;
     Ref<TimelinePlayer> gameCompleteAnimation;
     Ref<Camera> finalCamera;
-    std::string endingPlaylistName;
+    std::string endingPlaylistName = "Ending";
     ObjectTemplate _ghostCutscenes;
 };
 

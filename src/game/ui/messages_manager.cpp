@@ -1,0 +1,65 @@
+#include "game/ui/messages_manager.h"
+
+#include "engine/localization/localization.h"
+#include "engine/ui/ui.h"
+#include "game/flow/persistence.h"
+
+namespace Game {
+namespace {
+
+constexpr float fadeInSeconds = 0.35f;
+constexpr float fadeOutSeconds = 0.25f;
+
+}  // namespace
+
+void MessagesManager::Describe(Fields& fields) {
+    fields.Required("msgContent", msgContent);
+    fields.Required("messageText", messageText);
+    fields("alpha", alpha);
+}
+
+void MessagesManager::OnCreate() {
+    instance = this;
+    KeepAcrossScenes(*this);
+    canvasGroup = msgContent->Require<CanvasGroup>();
+    DisableMessage();
+}
+
+void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {
+    if (delay <= 0) return Show(Localization::Translate(key), duration);
+    CancelCall("ShowLater");
+    CallLater("ShowLater", delay, [=, this] { ShowLocalizedMessage(key, duration); });
+}
+
+void MessagesManager::ShowLocalizedMessageWithReplace(const std::string& key, const std::string& replace,
+                                                      float duration, float delay) {
+    if (delay <= 0) return Show(Localization::Translate(key, replace), duration);
+    CancelCall("ShowLaterWithReplace");
+    CallLater("ShowLaterWithReplace", delay, [=, this] { ShowLocalizedMessageWithReplace(key, replace, duration); });
+}
+
+void MessagesManager::Show(std::string text, float duration) {
+    messageText->SetText(std::move(text));
+    msgContent->SetActive(true);
+    Tweens::Kill(*canvasGroup);
+    canvasGroup->alpha = 0;
+    Tweens::Fade(*canvasGroup, alpha, fadeInSeconds);
+    CancelCall("HideMessage");
+    if (duration != untilHidden) CallLater("HideMessage", duration, &MessagesManager::HideMessage);
+}
+
+void MessagesManager::HideMessage() {
+    Tweens::Kill(*canvasGroup);
+    Tweens::Fade(*canvasGroup, 0, fadeOutSeconds).OnComplete([this] { DisableMessage(); });
+}
+
+void MessagesManager::ForceHideMessage() {
+    CancelAllCalls();
+    HideMessage();
+}
+
+void MessagesManager::DisableMessage() {
+    msgContent->SetActive(false);
+}
+
+}  // namespace Game

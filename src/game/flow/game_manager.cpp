@@ -228,8 +228,8 @@ GameScene GameManager::GetScene(int sceneID) {
 
 void GameManager::LoadGameScene(float fadeOutDuration) {
     TransitionManager::instance->FadeOut(BuildIndex::firstMap, fadeOutDuration);
-    Music::FadeTo(0, menuMusicFadeSeconds, [self = Ref(this)] {
-        if (self) self->OnEndMusicMenu();
+    Music::FadeTo(0, menuMusicFadeSeconds, [] {
+        if (instance) instance->OnEndMusicMenu();
     });
     extraLifeUsedAmount = 0;
     gameover = playerCatched = gameCompleted = travelling = false;

@@ -2,6 +2,7 @@
 
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/enemy/vesk_behaviour.h"
 #include "game/flow/app_rating.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
@@ -93,7 +94,7 @@ void GameplayControllerAlmacen::OnMakePuzleAction(PuzleName puzleName, bool comp
             LetFall(*trozos_techo_parent);
             if (!inPlay) break;
             Audio::PlayAt("break_floor", trozos_techo_parent->transform().position());
-            MakeNoise(trozos_techo_parent->transform().position(), roofNoiseRadius);
+            VeskBehaviour::ReportNoise(trozos_techo_parent->transform().position(), roofNoiseRadius);
             break;
         case PuzleName::DRIVE_KART:
             if (inPlay) StartDrivingKart();

@@ -2,6 +2,7 @@
 
 #include "engine/animation/timeline_player.h"
 #include "engine/render/camera.h"
+#include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/transition_manager.h"
 #include "game/items/interactable_items_manager.h"
@@ -137,7 +138,7 @@ void GameplayControllerCaseta::OnMakePuzleAction(PuzleName puzleName, bool compl
 
     const Vec3 window = cristalEnteroVentana->transform().position();
     Audio::PlayAt("break_cristal", window);
-    MakeNoise(window, glassNoiseRadius);
+    VeskBehaviour::ReportNoise(window, glassNoiseRadius);
 }
 
 }  // namespace Game

@@ -64,8 +64,8 @@ struct GameModeRuleUI {
 class PlayWindowController : public WindowController<PlayWindowController> {
 public:
     /// The hint window's tabs share these, also in the maps, where this window does not exist.
-    static constexpr Color selectedGameModeColor{0.95f, 0.68f, 0.24f};
-    static constexpr Color notSelectedGameModeColor{0.80f, 0.75f, 0.62f};
+    static constexpr Color selectedGameModeColor{1, 0.75f, 0.33f};
+    static constexpr Color notSelectedGameModeColor{0.89f, 0.81f, 0.63f};
 
     /// Makes a tab the first child of its layer and tints its Image.
     static void PlaceTab(SceneObject& tab, SceneObject& layer, bool selected);

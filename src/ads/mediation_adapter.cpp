@@ -56,9 +56,9 @@ public:
     void Revenue(Sdk::IAdFormat& from, const char* handler, AdCachePlacementInfo& record,
                  Event<AdCachePlacementInfo>& to) const {
         from.revenuePaid.Subscribe(bridge_, [handler, &record, &to](const Sdk::Ad& ad, const auto& value) {
-            const std::string text = value ? fmt::format("{} {} ({})", value->revenue, value->currency.value_or(""),
-                                                         value->revenuePrecision)
-                                           : "is null";
+            const std::string text =
+                value ? fmt::format("{} {} ({})", value->revenue, value->currency.value_or(""), value->revenuePrecision)
+                      : "is null";
             Log::Info("[Mediation] {} event received, adValue {}", handler, text);
             AddRevenue(record, ad, value);
             to.Raise(record);

@@ -40,7 +40,8 @@ Task<bool> HouseCard::Show(float seconds, bool rewarded) {
 
     for (float left = seconds; left > 0 && !closed_; left -= Time::RealDelta()) {
         progress_->fillAmount = 1 - left / seconds;
-        if (rewarded) status_->SetText(Localization::Translate("house_card_reward", fmt::format("{}", std::ceil(left))));
+        if (rewarded)
+            status_->SetText(Localization::Translate("house_card_reward", fmt::format("{}", std::ceil(left))));
         co_await NextFrame();
     }
 

@@ -83,7 +83,8 @@ SceneObject& GhostCutscenes::GetNextGhostCutscene() {
 SceneObject& GhostCutscenes::FindNextCutsceneCanShow() {
     if (cutscenes.Next() == &ghostCutscenes) return *ghostCutscenes.Next();
     if (const Ref<SceneObject> next = hintCutscenes.Next(); CheckCanShowHint(next)) return *next;
-    if (const auto any = std::ranges::find_if(hintCutscenes, CheckCanShowHint); any != hintCutscenes.end()) return **any;
+    if (const auto any = std::ranges::find_if(hintCutscenes, CheckCanShowHint); any != hintCutscenes.end())
+        return **any;
     return *cutscenes.Next()->Next();
 }
 

@@ -230,7 +230,8 @@ Task<> HintsWindowController::OnWatchVideoForHint(Ref<HintSection> section, std:
 
 void HintsWindowController::ResetData() {
     StopRoutine("CheckVideosAvailable");
-    for (HintPuzleItemData& entry : hintPuzleItems) entry.locationBoosterUnlocked = entry.locationBoosterEnabled = false;
+    for (HintPuzleItemData& entry : hintPuzleItems)
+        entry.locationBoosterUnlocked = entry.locationBoosterEnabled = false;
     for (const auto& row : hintItemsInstances) row->OnUnselect();
     for (const auto& row : hintPuzleInstances) row->OnUnselect();
     lastSelectedItemData = nullptr;

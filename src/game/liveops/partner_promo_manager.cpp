@@ -20,7 +20,8 @@ void PartnerPromoManager::OnStart() {
 }
 
 void PartnerPromoManager::RequestInterstitials() {
-    for (const InterstitialData& entry : posibleInterstitials) Sdk::PartnerPromo().RequestInterstitial(entry.identifier);
+    for (const InterstitialData& entry : posibleInterstitials)
+        Sdk::PartnerPromo().RequestInterstitial(entry.identifier);
 }
 
 void PartnerPromoManager::OnShowInterstitialAd() {

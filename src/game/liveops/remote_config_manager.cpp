@@ -49,7 +49,9 @@ void RemoteConfigManager::ApplyRemoteSettings(const Sdk::ConfigResponse& respons
         case Sdk::ConfigOrigin::Cached:
             Log::Info("No settings loaded this session; using cached values from a previous session.");
             return;
-        case Sdk::ConfigOrigin::Remote: Log::Info("New settings loaded this session; update values accordingly."); break;
+        case Sdk::ConfigOrigin::Remote:
+            Log::Info("New settings loaded this session; update values accordingly.");
+            break;
     }
     const Sdk::IOnlineServices& services = Sdk::OnlineServices();
     for (const std::string& key : keys) UpdateTermFromJson(services.GetJson(key, "{}"));

@@ -48,7 +48,8 @@ bool TutorialOn() {
 /// Once it hangs in the van there is no item left to show.
 void RevealMapItem() {
     const Ref<PuzleItemBehaviour> map = InteractableItemsManager::instance->GetPuzleItem(PuzleItemName::MAP);
-    if (!InteractableItemsManager::instance->GetPuzleItemData(PuzleItemName::MAP)->isUsed) map->object().SetActive(true);
+    if (!InteractableItemsManager::instance->GetPuzleItemData(PuzleItemName::MAP)->isUsed)
+        map->object().SetActive(true);
 }
 
 }  // namespace

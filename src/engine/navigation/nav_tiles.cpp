@@ -167,7 +167,8 @@ void NavTiles::Update(std::vector<NavSolid> cuts, std::vector<Link> links) {
         }
     }
     // Tiles know links by their place in the list.
-    if (links != links_) {
+    const bool linksChanged = links != links_;
+    if (linksChanged) {
         for (const auto* list : {&links, &links_}) {
             for (const Link& link : *list) ForTilesIn(link.start, link.start, spoil);
         }
@@ -189,6 +190,17 @@ void NavTiles::Update(std::vector<NavSolid> cuts, std::vector<Link> links) {
         if (data && dtStatusFailed(mesh_->addTile(data, tile->dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             Log::Error("The navigation mesh has no room for its tile at {}", tile->gridMin);
+        }
+    }
+    if (linksChanged) WarnOfLooseLinks();
+}
+
+void NavTiles::WarnOfLooseLinks() const {
+    for (const Link& link : links_) {
+        for (const Vec3 end : {link.start, link.end}) {
+            const std::optional<Vec3> ground = NearestPoint(end, linkReach);
+            if (ground && std::abs(ground->y - end.y) <= Walking::stepHeight) continue;
+            Log::Warning("The link {} ends off the navigation mesh, at {}", link.component->object().Path(), end);
         }
     }
 }

@@ -43,6 +43,7 @@ private:
     void ForTilesIn(Vec3 min, Vec3 max, const Visit& visit);
     void BuildGrid(Tile& tile) const;
     void BuildPolygons(Tile& tile) const;
+    void WarnOfLooseLinks() const;
 
     std::vector<NavSolid> solids_;
     std::vector<NavSolid> cuts_;

@@ -13,7 +13,10 @@ Shape Shape::Scaled(Vec3 scale) const {
     scaled.center = center * scale;
     if (kind == Kind::Hull) {
         scaled.rotation = noRotation;
-        for (Vec3& point : scaled.points) point = rotation * point * scale;
+        // About the mean of its points, so that its centre is inside it as every other shape's is.
+        const Vec3 mean = std::reduce(points.begin(), points.end(), Vec3(0)) / float(points.size());
+        scaled.center += rotation * mean * scale;
+        for (Vec3& point : scaled.points) point = rotation * (point - mean) * scale;
         return scaled;
     }
     const Mat3 axes = glm::mat3_cast(rotation);

@@ -5,6 +5,8 @@ namespace {
 
 constexpr double sleepSpeed = 0.1;
 constexpr double sleepSpin = 0.6;
+/// A limb that lies against its limit never stops twitching by itself.
+constexpr double limbSleepFactor = 4;
 constexpr double rollingFriction = 0.004;
 /// Bodies turn as if they were at least this big, which keeps cards and keys from fluttering and limbs from shaking.
 constexpr double leastExtent = 0.1;
@@ -14,6 +16,20 @@ constexpr double bite = 0.002;
 
 int DepthOf(const SceneObject& object) {
     return object.parent() ? 1 + DepthOf(*object.parent()) : 0;
+}
+
+/// Each shape weighs as much as the box around it.
+btVector3 MassCenterOf(const btCompoundShape& compound) {
+    btVector3 moment(0, 0, 0);
+    double volume = 0;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        Bounds bounds;
+        compound.getChildShape(i)->getAabb(btTransform::getIdentity(), bounds.min, bounds.max);
+        const btVector3 size = bounds.max - bounds.min;
+        volume += size.x() * size.y() * size.z();
+        moment += compound.getChildTransform(i).getOrigin() * size.x() * size.y() * size.z();
+    }
+    return volume > 0 ? moment / volume : moment;
 }
 
 btTransform PoseOf(const Transform& transform) {
@@ -89,7 +105,7 @@ void PhysicsWorld::Build(BodyState& state) {
     }
     Bounds bounds;
     state.shape->getAabb(btTransform::getIdentity(), bounds.min, bounds.max);
-    state.massCenter = (bounds.min + bounds.max) / 2;
+    state.massCenter = MassCenterOf(*state.shape);
     for (int i = 0; i < state.shape->getNumChildShapes(); ++i) {
         btTransform child = state.shape->getChildTransform(i);
         child.getOrigin() -= state.massCenter;
@@ -109,8 +125,8 @@ void PhysicsWorld::Build(BodyState& state) {
     info.m_restitution = state.jointed ? 0 : body.bounce;
     info.m_linearDamping = body.drag;
     info.m_angularDamping = state.jointed ? std::max(body.angularDrag, 0.9f) : body.angularDrag;
-    info.m_linearSleepingThreshold = sleepSpeed;
-    info.m_angularSleepingThreshold = sleepSpin;
+    info.m_linearSleepingThreshold = sleepSpeed * (state.jointed ? limbSleepFactor : 1);
+    info.m_angularSleepingThreshold = sleepSpin * (state.jointed ? limbSleepFactor : 1);
     state.rigid = std::make_unique<btRigidBody>(info);
     state.rigid->setUserPointer(&state);
     state.rigid->setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -200,7 +216,7 @@ void PhysicsWorld::StopAtFirstImpact(BodyState& state) {
     const btVector3 motion = rigid.getCenterOfMassPosition() - state.centerBefore;
     const double harmlessDepth = std::clamp(state.thickness / 4, 0.004, 0.02);
     const double length = motion.length();
-    if (length < harmlessDepth) return;
+    if (motion.fuzzyZero()) return;
 
     double fraction = 1;
     for (std::size_t i = 0; i < state.solids.size(); ++i) {
@@ -212,11 +228,13 @@ void PhysicsWorld::StopAtFirstImpact(BodyState& state) {
         const Convex start =
             Convex{own.shape.get(), rigid.getWorldTransform() * state.shape->getChildTransform(int(i))}.Moved(-motion);
         for (const Part* other : PartsIn(start.bounds().Swept(motion), stops)) {
-            if (Overlaps(start, other->convex())) {
-                // The solver has this contact, but a spinning body can still pivot through a thin wall.
-                const auto impact = CastRay(state.centerBefore, motion, other->convex());
-                if (impact) fraction = std::min(fraction, impact->fraction / 2);
-            } else if (const auto impact = SweepConvex(start, motion, other->convex())) {
+            // A spinning body can pivot into what it touches. While its middle stays outside, the solver pushes it
+            // back the way it came, and not on through a thin wall or under a floor's covering.
+            if (const auto impact = CastRay(start.pose.getOrigin(), motion, other->convex())) {
+                fraction = std::min(fraction, std::max(0.0, impact->fraction - bite / length));
+            }
+            if (length < harmlessDepth || Overlaps(start, other->convex())) continue;
+            if (const auto impact = SweepConvex(start, motion, other->convex())) {
                 const double closing = -motion.dot(impact->gap.normal);
                 if (closing * (1 - impact->fraction) < harmlessDepth) continue;
                 fraction = std::min(fraction, impact->fraction + bite / closing);

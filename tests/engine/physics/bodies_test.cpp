@@ -32,6 +32,25 @@ TEST_F(Bodies, NothingThrownAt40MetresASecondPassesAFiveCentimetreWall) {
     }
 }
 
+TEST_F(Bodies, AwkwardThingsThrownAboutStayInTheRoomAndOnItsThinFloor) {
+    LoadScene("proving_ground");
+    RandomStream random(2);
+    for (const char* collider : {"CapsuleCollider: {radius: 0.02, height: 0.7}",
+                                 "HullCollider: {points: [[0, 0, 0], [0.2, 0, 0], [0, 0.1, 0], [0, 0, 0.15]]}"}) {
+        for (int shot = 0; shot < 60; ++shot) {
+            SceneObject& thing = Spawn(fmt::format("{{RigidBody: {{}}, {}}}", collider));
+            thing.transform().SetPose({-2, 1, 0.28f}, FromEuler({shot * 31.0f, shot * 17.0f, 0}));
+            const Quat aim = FromEuler({random.Range(-40.0f, 60.0f), random.Range(100.0f, 260.0f), 0});
+            thing.Require<RigidBody>().AddImpulse(aim * Axis::forward * random.Range(1.0f, 40.0f));
+            RunFor(2.5f);
+            const Vec3 end = thing.transform().position();
+            EXPECT_TRUE(end.z > -0.02f && end.y > 0.01f) << fmt::format("{} {} at {}", collider, shot, end);
+            thing.Destroy();
+            Step();
+        }
+    }
+}
+
 TEST_F(Bodies, ADroppedThingTellsBothSidesComesToRestAndFallsWhenItsShelfGoes) {
     Ground();
     SceneObject& shelf = Box("Shelf", {0, 0.95f, 0}, {1, 0.1f, 1});

@@ -22,6 +22,7 @@ SceneObject& MakeItemObject(const PuzleItemData& record, std::string_view prefix
 }
 
 ItemHolderBehaviour* FindHolder(const InteractableItemsManager::Holders& holders, int id) {
+    if (id == PuzleItemLocationByScene::noHolder) return nullptr;
     const auto found = std::ranges::find_if(holders, [id](const auto& holder) { return holder->ID == id; });
     return found == holders.end() ? nullptr : found->get();
 }

@@ -36,7 +36,8 @@ public:
     virtual Routine PreloadInterstitial(Campaign campaign) = 0;
     virtual void ShowInterstitial(const Campaign& campaign, const std::string& placementName) = 0;
     virtual void Reset() = 0;
-    virtual bool IsInterstitialPreloaded() const = 0;
+    /// Resets the service when the answer is no.
+    virtual bool IsInterstitialPreloaded() = 0;
     virtual bool InterstitialReady() const = 0;
 
     Event<> OnInterstitialClosed;

@@ -92,6 +92,7 @@ struct Film {
         fields.Required("sound", sound);
         fields("background", background);
         fields("brightness", brightness);
+        fields("still", still);
         fields("cels", cels);
         fields.Expect(size.x > 0 && size.y > 0 && size.x % 2 == 0 && size.y % 2 == 0, "size", "even sides");
         hash = fields.data().Hash();
@@ -102,8 +103,7 @@ struct Film {
         }
     }
 
-    Image Frame(int index) const {
-        const float time = static_cast<float>(index) / framesPerSecond;
+    Image PictureAt(float time) const {
         Image frame(size.x, size.y, background);
         for (const Cel& cel : cels) cel.Draw(frame, time);
         if (const float light = brightness.At(time); light < 1) {
@@ -117,6 +117,8 @@ struct Film {
     SoundName sound;
     Color background = Color::black;
     Animated brightness{1};
+    /// The moment that is also saved as a picture.
+    std::optional<float> still;
     std::vector<Cel> cels;
     std::uint64_t hash = 0;
 };
@@ -132,10 +134,15 @@ void AddVideoJobs(Jobs& jobs) {
         const Sound::Recipe sound = Sound::Recipe::Of(*Resources::Load<const SoundGroup>(film->sound.text()));
         const auto make = [film, sound](const std::filesystem::path& path) {
             const int frames = static_cast<int>(std::lround(film->length * Film::framesPerSecond));
-            WriteMp4(
-                path, film->size, Film::framesPerSecond, frames, [&](int i) { return film->Frame(i); }, sound.Render());
+            const auto picture = [&](int frame) { return film->PictureAt(float(frame) / Film::framesPerSecond); };
+            WriteMp4(path, film->size, Film::framesPerSecond, frames, picture, sound.Render());
         };
         jobs.push_back({"videos/" + name + ".mp4", Combine({sources, film->hash, sound.hash}), make});
+        if (!film->still) continue;
+        const auto makeStill = [film](const std::filesystem::path& path) {
+            if (!film->PictureAt(*film->still).SavePng(path)) throw std::runtime_error("cannot write the file");
+        };
+        jobs.push_back({"videos/" + name + ".png", Combine({sources, film->hash}), makeStill});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/runtime.h"
 #include "promo_server/promo_server.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(options, argc, argv);
 
     try {
+        const Engine::Runtime runtime;
         PromoServer server(port, Print);
         server.SetOffer(Choose<Offer>(offer));
         for (const auto& [route, fault] : faults) server.SetFault(Choose<Route>(route), Choose<Fault>(fault));

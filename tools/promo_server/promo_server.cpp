@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/build_info.h"
+#include "engine/core/content.h"
 #include "engine/storage/files.h"
 
 namespace Promo {
@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* host = "127.0.0.1";
 
 std::string ReadBaked(std::string_view name) {
-    const fs::path path = fs::path(Engine::BuildInfo::bakedDir) / name;
+    const fs::path path = Engine::Content::Baked(name);
     if (auto bytes = Engine::Files::Read(path)) return std::move(*bytes);
     throw std::runtime_error("cannot read " + path.string() + "; build the game first");
 }

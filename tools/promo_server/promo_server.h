@@ -35,7 +35,7 @@ public:
         std::string body;
     };
 
-    /// Port 0 takes a free one. Throws when the port is taken or the campaigns' media cannot be read.
+    /// Port 0 takes a free one. Throws when the port is taken or the runtime's baked folder lacks the media.
     explicit PromoServer(int port = 0, std::function<void(const Request&)> onRequest = {});
     ~PromoServer();
 

@@ -1,4 +1,4 @@
-#include "sound/dsp.h"
+#include "bake/sound/dsp.h"
 
 namespace Bake::Sound {
 namespace {

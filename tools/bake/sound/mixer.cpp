@@ -1,5 +1,5 @@
-#include "jobs.h"
-#include "sound/sources.h"
+#include "bake/jobs.h"
+#include "bake/sound/sources.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>

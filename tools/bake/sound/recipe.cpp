@@ -1,10 +1,13 @@
-#include "sound/recipe.h"
+#include "bake/sound/recipe.h"
 
-#include "jobs.h"
-#include "sound/sources.h"
+#include "bake/jobs.h"
+#include "bake/sound/sources.h"
 
 namespace Bake::Sound {
 namespace {
+
+// A throat runs out of breath; it is not switched off.
+constexpr float voiceRelease = 0.16f;
 
 float ReadPitch(const std::string& name, const Data& where) {
     constexpr std::string_view scale = "C D EF G A B";
@@ -118,7 +121,7 @@ void Layer::Describe(Fields& fields) {
 
     fields("attack", attack);
     fields("decay", decay);
-    fields("release", release);
+    if (!fields("release", release) && voice) release = voiceRelease;
     fields("shape", shape);
     fields("tremolo", tremolo);
     fields("gain", gain);

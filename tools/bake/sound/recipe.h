@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/audio/sound_group.h"
-#include "sound/dsp.h"
+#include "bake/sound/dsp.h"
 
 namespace Bake::Sound {
 

@@ -1,7 +1,7 @@
 #include <fstream>
 
-#include "jobs.h"
-#include "sound/recipe.h"
+#include "bake/jobs.h"
+#include "bake/sound/recipe.h"
 
 namespace Bake {
 namespace {

@@ -1,4 +1,4 @@
-#include "sound/sources.h"
+#include "bake/sound/sources.h"
 
 #include <complex>
 

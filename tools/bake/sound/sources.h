@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/recipe.h"
+#include "bake/sound/recipe.h"
 
 namespace Bake::Sound {
 

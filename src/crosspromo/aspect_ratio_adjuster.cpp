@@ -22,7 +22,8 @@ void PageLayout::LayOut(float aspectRatio) {
     aspectRatioFitter->mode = AspectFitter::Mode::fit;
     aspectRatioFitter->ratio = aspectRatio;
 
-    const Vec2 corner(std::clamp((size.y - 2 * margin) * cornerElementsSizePercent / 100, smallestCorner, largestCorner));
+    const Vec2 corner(
+        std::clamp((size.y - 2 * margin) * cornerElementsSizePercent / 100, smallestCorner, largestCorner));
     if (closeButtonRect) closeButtonRect->Pin(1.0f - inset, Vec2(1), corner);
     if (adLabelRect) adLabelRect->Pin(inset, Vec2(0), corner);
 }

@@ -16,9 +16,9 @@ void CampaignManager::Describe(Fields& fields) {
 
 void CampaignManager::OnCreate() {
     Instance = this;
-    _interstitialService = std::make_unique<ZCrosspromo::InterstitialService>(
-        std::make_unique<MediaService>(), interstitialTemplate, *campaignCanvas, _networkHandler,
-        _advertisementIdProvider);
+    _interstitialService =
+        std::make_unique<ZCrosspromo::InterstitialService>(std::make_unique<MediaService>(), interstitialTemplate,
+                                                           *campaignCanvas, _networkHandler, _advertisementIdProvider);
     adsInitializer->OnInitializeSuccessEvent.Subscribe(this, &CampaignManager::Initialize);
     adsInitializer->OnInitializeFailedEvent.Subscribe(this, &CampaignManager::Initialize);
     _interstitialService->OnInterstitialClosed.Subscribe(this, &CampaignManager::LoadInterstitial);
@@ -45,7 +45,8 @@ void CampaignManager::Initialize() {
 Routine CampaignManager::RegisterAndLoadCampaign(std::string deviceId, std::string adId) {
     Log::Info("Registrando Device ID: {} and Ad ID: {}", deviceId, adId);
     bool registered = false;
-    co_await _playerAuthService.RegisterPlayer(deviceId, adId, "android", gameIdentifier, [&](bool ok) { registered = ok; });
+    co_await _playerAuthService.RegisterPlayer(deviceId, adId, "android", gameIdentifier,
+                                               [&](bool ok) { registered = ok; });
     if (registered) {
         LoadInterstitial();
     } else {

@@ -21,7 +21,8 @@ bool IsVideo(const Campaign& campaign) {
 /// The address is the server's word, so it gets less than the game's own links do.
 void OpenTarget(const std::string& url) {
     const std::string lowered = Lowered(url);
-    const bool allowed = lowered.starts_with("http://") || lowered.starts_with("https://") || lowered.starts_with("market://");
+    const bool allowed =
+        lowered.starts_with("http://") || lowered.starts_with("https://") || lowered.starts_with("market://");
     if (allowed && std::ranges::none_of(url, [](unsigned char c) { return std::iscntrl(c); })) {
         Links::Open(url);
     } else {

@@ -90,7 +90,8 @@ void CleanCache(const fs::path& folder) {
         std::vector<std::pair<fs::file_time_type, fs::path>> videos;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("video_") && name.ends_with(".mp4")) videos.emplace_back(entry.last_write_time(), entry);
+            if (name.starts_with("video_") && name.ends_with(".mp4"))
+                videos.emplace_back(entry.last_write_time(), entry);
         }
         std::ranges::sort(videos, std::greater());
         for (std::size_t i = keptVideos; i < videos.size(); ++i) {

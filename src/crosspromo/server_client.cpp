@@ -13,7 +13,8 @@ std::optional<Campaign> ReadCampaign(const WebResponse& response) {
         return std::nullopt;
     }
     SafeLog::Info("[CampaignService] JSON recibido: {}", response.body);
-    std::optional<Campaign> campaign = ParseReply<CampaignsResponse>(response.body).value_or(CampaignsResponse{}).campaign;
+    std::optional<Campaign> campaign =
+        ParseReply<CampaignsResponse>(response.body).value_or(CampaignsResponse{}).campaign;
     if (!campaign) {
         Log::Error("[CampaignService] No se recibió ninguna campaña válida");
         return std::nullopt;

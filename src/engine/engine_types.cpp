@@ -9,6 +9,7 @@
 #include "engine/render/graphics.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/ui_types.h"
+#include "engine/video/video_player.h"
 
 namespace Engine {
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     RegisterBlockTypes(types);
     RegisterUiTypes(types);
     RegisterAudioTypes(types);
+    types.Add<VideoPlayer>();
     RegisterAnimationTypes(types);
 }
 

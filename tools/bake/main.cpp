@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
             problems.emplace_back(error.what());
         }
     };
-    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs})
+    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs,
+                               Bake::AddVideoJobs, Bake::AddSoundJobs})
         attempt([&] { addJobs(jobs); });
     attempt([&] {
         const char* cache = std::getenv("HOLLOWPINE_BAKE_CACHE");

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     CLI::App options("Serves the cross-promotion protocol on the loopback, until it is interrupted.");
     options.add_option("--port", port)->capture_default_str();
     options.add_option("--offer", offer, "The campaign: " + Choices<Offer>())->capture_default_str();
-    options.add_option("--fault", faults, fmt::format("A route ({}) and its fault ({})", Choices<Route>(), Choices<Fault>()));
+    options.add_option("--fault", faults,
+                       fmt::format("A route ({}) and its fault ({})", Choices<Route>(), Choices<Fault>()));
     CLI11_PARSE(options, argc, argv);
 
     try {

@@ -71,7 +71,9 @@ public:
         // A connection that is kept open would hold up the server's end, and make the client repeat a dropped request.
         server_.set_keep_alive_max_count(1);
 
-        port_ = wantedPort == 0 ? server_.bind_to_any_port(host) : server_.bind_to_port(host, wantedPort) ? wantedPort : -1;
+        port_ = wantedPort == 0                          ? server_.bind_to_any_port(host)
+                : server_.bind_to_port(host, wantedPort) ? wantedPort
+                                                         : -1;
         if (port_ < 0) throw std::runtime_error(fmt::format("cannot listen on port {}", wantedPort));
         thread_ = std::jthread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -151,7 +153,8 @@ private:
             case Route::rewards:
                 reply = {{"rewards", Json::array()}};
                 for (const auto& [pending, item] : rewards) {
-                    reply["rewards"].push_back({{"campaign_id", "poster"}, {"reward_item_id", item}, {"tracking_token", pending}});
+                    reply["rewards"].push_back(
+                        {{"campaign_id", "poster"}, {"reward_item_id", item}, {"tracking_token", pending}});
                 }
                 break;
             case Route::claim: std::erase_if(rewards, [&](const auto& reward) { return reward.first == token; }); break;
@@ -226,7 +229,8 @@ void PromoServer::AddReward(const std::string& trackingToken, const std::string&
 std::vector<PromoServer::Request> PromoServer::Requests(Route route) const {
     const std::lock_guard lock(service_->mutex);
     std::vector<Request> found;
-    std::ranges::copy_if(service_->requests, std::back_inserter(found), [&](const Request& each) { return each.route == route; });
+    std::ranges::copy_if(service_->requests, std::back_inserter(found),
+                         [&](const Request& each) { return each.route == route; });
     return found;
 }
 

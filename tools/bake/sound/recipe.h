@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/audio/sound_group.h"
 #include "bake/sound/dsp.h"
+#include "engine/audio/sound_group.h"
 
 namespace Bake::Sound {
 

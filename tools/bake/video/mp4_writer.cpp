@@ -126,8 +126,8 @@ void WriteMp4(const std::filesystem::path& path, IVec2 size, int framesPerSecond
 
     WriteSound(samples, sound);
     const std::unique_ptr<SwsContext, decltype(&sws_freeContext)> converter(
-        sws_getContext(size.x, size.y, AV_PIX_FMT_RGBA, size.x, size.y, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                       nullptr, nullptr),
+        sws_getContext(size.x, size.y, AV_PIX_FMT_RGBA, size.x, size.y, AV_PIX_FMT_YUV420P,
+                       SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr),
         sws_freeContext);
     for (int frame = 0; frame < frames; ++frame) {
         const Image image = picture(frame);

@@ -1,8 +1,8 @@
-#include "engine/audio/audio.h"
-#include "engine/core/content.h"
 #include "bake/jobs.h"
 #include "bake/sound/recipe.h"
 #include "bake/video/mp4_writer.h"
+#include "engine/audio/audio.h"
+#include "engine/core/content.h"
 
 namespace Bake {
 namespace {

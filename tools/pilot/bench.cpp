@@ -1,0 +1,132 @@
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "engine/core/runtime.h"
+#include "engine/input/window.h"
+#include "engine/render/graphics.h"
+#include "game/enemy/vesk_behaviour.h"
+#include "game/enemy/vesk_scene_controller.h"
+#include "game/enemy/way_points_zone_behaviour.h"
+#include "game/flow/game_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/simple_smooth_mouse_look.h"
+#include "pilot/stage.h"
+#include "pilot/survey.h"
+
+namespace Pilot {
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int stopsPerMap = 40;
+constexpr GameScene playableMaps[] = {GameScene::BARRIO, GameScene::CASETA, GameScene::CAFETERIA, GameScene::ALMACEN, GameScene::PARQUE};
+
+double MillisecondsSince(Stopwatch::time_point start) {
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
+double TimeOf(const std::function<void()>& work) {
+    const auto start = Stopwatch::now();
+    work();
+    Graphics::Finish();
+    return MillisecondsSince(start);
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+double FloorMilliseconds() {
+    std::vector<double> times;
+    for (int i = 0; i < 60; ++i) times.push_back(TimeOf(Graphics::DrawFloorPass));
+    return Median(times);
+}
+
+double TimeDrawnFrame(Session& session) {
+    Window& window = *Runtime::TryGet<Window>();
+    window.SetDrawing(true);
+    const double time = TimeOf([&] { session.Step(); });
+    window.SetDrawing(false);
+    return time;
+}
+
+/// From the start of the frame that loads the map until the next one has been drawn.
+double TimeLoad(Session& session, GameScene map) {
+    Object hookOwner;
+    Stopwatch::time_point frameBegan;
+    Runtime::On(Phase::Input, &hookOwner, [&] { frameBegan = Stopwatch::now(); });
+    StageMap(session, map);
+    const double loading = MillisecondsSince(frameBegan);
+    return loading + TimeDrawnFrame(session);
+}
+
+/// Places and headings evenly spread over a walk past all patrol points.
+std::vector<std::pair<Vec3, float>> Stops() {
+    std::vector<std::pair<Vec3, float>> walk;
+    Vec3 from = Scenes::Find<WaypointBehaviour>()->transform().position();
+    for (const Ref<WaypointBehaviour>& waypoint : Scenes::FindAll<WaypointBehaviour>()) {
+        const NavPath path = NavMesh::Current()->FindPath(from, waypoint->transform().position(), {false, false});
+        for (std::size_t i = 1; i < path.corners.size(); ++i) {
+            const Vec3 leg = path.corners[i].position - from;
+            for (float done = 0; done < glm::length(leg); done += 0.5f) {
+                walk.emplace_back(from + Normalized(leg) * done, ToEuler(LookRotation(leg)).y);
+            }
+            from = path.corners[i].position;
+        }
+    }
+    std::vector<std::pair<Vec3, float>> stops;
+    for (std::size_t i = 0; i < stopsPerMap; ++i) stops.push_back(walk.at(i * walk.size() / stopsPerMap));
+    return stops;
+}
+
+std::string BenchMap(Session& session, GameScene map) {
+    const double load = TimeLoad(session, map);
+    SkipArrival(session);
+    if (!VeskBehaviour::instance->object().active()) VeskSceneController::instance->StartVeskInNewScene();
+
+    std::vector<double> logic, frames[3];
+    int drawCalls = 0;
+    for (const int quality : {0, 1, 2}) {
+        Graphics::SetQuality(quality);
+        for (const auto& [place, heading] : Stops()) {
+            PlayerController::instance->PlaceAt(place);
+            PlayerController::instance->transform().SetEuler({0, heading, 0});
+            SimpleSmoothMouseLook::instance->Initialize();
+            // The mean of a few frames, so that the enemy's perception, which runs in every twelfth, is in it.
+            constexpr int logicFrames = 12;
+            logic.push_back(TimeOf([&] { session.Wait(logicFrames * session.frameSeconds()); }) / logicFrames);
+            frames[quality].push_back(TimeDrawnFrame(session));
+            drawCalls = std::max(drawCalls, Graphics::LastStatistics().drawCalls);
+        }
+    }
+    return fmt::format(R"("{}": {{"logicMs": {:.3f}, "loadMs": {:.0f}, "drawCalls": {}, "frameMs": [{:.2f}, {:.2f}, {:.2f}]}})",
+                       NameOf(map), Median(logic), load, drawCalls, Median(frames[0]), Median(frames[1]), Median(frames[2]));
+}
+
+}  // namespace
+
+std::string Bench(Installation& game, Session& session, int travels) {
+    StageMenu(game, session);
+    TimeDrawnFrame(session);
+    const double floor = FloorMilliseconds();
+    std::vector<std::string> maps;
+    for (const GameScene map : playableMaps) maps.push_back(BenchMap(session, map));
+
+    const double peak = PeakMegabytes();
+    for (int travel = 0; travel < travels; ++travel) {
+        TimeLoad(session, playableMaps[1 + travel % 4]);
+        SkipArrival(session);
+    }
+    return fmt::format(R"("floorMs": {:.2f}, "peakMb": {:.0f}, "peakMbAfterTravels": {:.0f}, "maps": {{{}}})", floor, peak,
+                       PeakMegabytes(), fmt::join(maps, ", "));
+}
+
+}  // namespace Pilot

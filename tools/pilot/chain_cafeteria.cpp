@@ -1,0 +1,69 @@
+#include "game/items/puzle_item_behaviour.h"
+#include "game/world/machines.h"
+#include "game/world/puzle_actions.h"
+#include "game/world/puzles_manager.h"
+#include "game/world/use_puzle_item_action.h"
+#include "pilot/chain.h"
+
+namespace Pilot {
+namespace {
+
+using enum PuzleName;
+using enum PuzleItemName;
+constexpr GameScene diner = GameScene::CAFETERIA;
+
+void FillCan(Player& player) {
+    player.Fetch(BIDON_GASOLINA);
+    player.Travel(diner);
+    player.UseAndHold(Nearest<GasolineMachineBehaviour>());
+}
+
+ChainLink LoadIntoVan(std::string name, PuzleItemName item, PuzleName neededFor) {
+    return {std::move(name), [=] { return Item(item).data->insideVan || Completed(neededFor); },
+            [item](Player& player) {
+                player.Fetch(item);
+                player.Stow();
+            }};
+}
+
+void ReadRota(Player& player) {
+    player.Travel(diner);
+    player.Use(ActionFor<UsePuzleAction>(READ_TURN_CLOTHES));
+    player.Wait(0.5f);
+}
+
+void UseCard(Player& player) {
+    player.Fetch(PuzlesManager::instance->GetCardItemById());
+    player.Travel(diner);
+    player.Use(Nearest<CardReaderPuzleBehaviour>([](const auto& reader) { return !StancesToUse(reader.object()).empty(); }));
+}
+
+void SearchBins(Player& player) {
+    player.Travel(diner);
+    player.PutDown();
+    while (!Completed(PAPELERA_CAFETERIA)) {
+        player.UseAndHold(Nearest<PapeleraBehaviour>([](const PapeleraBehaviour& bin) { return bin.interactionAvailable; }));
+    }
+}
+
+void OpenRegister(Player& player) {
+    player.Fetch(CODIGO_REGISTRADORA);
+    player.Travel(diner);
+    player.Use(Nearest<CajaRegistradoraBehaviour>());
+    player.Wait(1);
+}
+
+}  // namespace
+
+std::vector<ChainLink> DinerLinks() {
+    return {{"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
+            LoadIntoVan("load the can", BIDON_GASOLINA, LOAD_KART),
+            {"read the rota", Completion(READ_TURN_CLOTHES), ReadRota},
+            {"use the card", Completion(USE_CARD), UseCard},
+            LoadIntoVan("load the bay's key", LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
+            {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
+            {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
+            {"take the coin", Found(MONEDA), [](Player& player) { player.Fetch(MONEDA); }}};
+}
+
+}  // namespace Pilot

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "app/options.h"
+#include "engine/core/log.h"
+
+namespace Pilot {
+
+/// The game with its data folder: a scratch one unless the options name another. It counts the errors in the log.
+class Installation {
+public:
+    Installation(App::Options options, bool withWindow, bool verbose = false);
+    ~Installation();
+
+    /// Starts the game, or ends it and starts it again.
+    void Start();
+    /// A runtime that knows the game's types but loads nothing.
+    void StartEmpty();
+    /// Puts a file into the data folder, as the outside services' local forms read them.
+    void Provide(std::string_view name, std::string_view text) const;
+
+    int errors() const { return errors_; }
+
+private:
+    void NewRuntime();
+
+    App::Options options_;
+    bool withWindow_;
+    std::filesystem::path scratchDir_;
+    int errors_ = 0;
+    Engine::Log::Listener listener_;
+    std::unique_ptr<Engine::Runtime> runtime_;
+};
+
+}  // namespace Pilot

@@ -1,0 +1,223 @@
+#include <chrono>
+
+#include "app/command_line.h"
+#include "engine/core/resources.h"
+#include "engine/input/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/model.h"
+#include "engine/scene/type_registry.h"
+#include "pilot/routes.h"
+#include "pilot/stage.h"
+
+namespace {
+
+using namespace Pilot;
+namespace fs = std::filesystem;
+
+const std::map<std::string, void (*)(Flight&)> routes = {
+    {"menu", PlayMenuRoute},
+    {"tutorial", PlayTutorialRoute},
+    {"caught", PlayCaughtRoute},
+    {"win", PlayWinRoute},
+};
+
+struct Arguments {
+    App::Options options;
+    bool verbose = false;
+    float frameRate = 60;
+    fs::path pictures;
+    fs::path file;
+    std::string route;
+    GameMode mode = GameMode::NORMAL;
+    float minutes = 1;
+    int travels = 20;
+    TourSettings tour;
+
+    // Of `view`.
+    std::vector<std::string> models, templates;
+    std::optional<GameScene> map;
+    std::vector<std::array<float, 6>> looks;
+};
+
+/// The members of the last line's JSON object, and whether the goal was reached.
+struct Outcome {
+    bool reached;
+    std::string members;
+};
+
+std::string JsonText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const unsigned char letter : text) {
+        if (letter == '"' || letter == '\\') quoted += '\\';
+        quoted += letter < ' ' ? ' ' : static_cast<char>(letter);
+    }
+    return quoted + '"';
+}
+
+template <NamedEnum E, class Target>
+CLI::Option* AddEnumOption(CLI::App& command, const std::string& name, Target& target, const std::string& help) {
+    std::vector<std::string> names;
+    for (const E value : AllEnumerators<E>()) names.push_back(NameOf(value));
+    return command.add_option_function<std::string>(name, [&target](const std::string& text) { target = *FindEnumerator<E>(text); }, help)
+        ->transform(CLI::IsMember(names, CLI::ignore_case));
+}
+
+Outcome Check(const Arguments& arguments) {
+    Installation game(arguments.options, false, arguments.verbose);
+    game.StartEmpty();
+    const std::vector<std::string> problems = Runtime::Get<TypeRegistry>().CheckContent();
+    for (const std::string& problem : problems) fmt::print("{}\n", problem);
+    return {problems.empty() && game.errors() == 0, fmt::format(R"("problems": {})", problems.size())};
+}
+
+/// Where a pilot that was not asked for pictures leaves the one of where it got stuck.
+fs::path StuckPicture(const Arguments& arguments) {
+    const std::string name = fmt::format("stuck-{}-{}.png", arguments.route.empty() ? "script" : arguments.route, arguments.options.runtime.seed);
+    return (arguments.pictures.empty() ? fs::temp_directory_path() / "hollowpine-pilot" : arguments.pictures) / name;
+}
+
+void LeavePicture(const Arguments& arguments, Session& session) {
+    try {
+        if (!Runtime::TryGet<Window>()) OpenOffscreenWindow(arguments.options.size);
+        Graphics::SaveScreenshot(StuckPicture(arguments));
+        session.Step();
+        fmt::print("A picture of it is in {}\n", StuckPicture(arguments).string());
+    } catch (const WindowError& error) {
+        fmt::print("No picture of it: {}\n", error.what());
+    }
+}
+
+Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play) {
+    const auto began = std::chrono::steady_clock::now();
+    Installation game(arguments.options, !arguments.pictures.empty(), arguments.verbose);
+    Session session({arguments.frameRate, arguments.pictures, true});
+    Player player(session);
+    Flight flight{game, player, arguments.mode};
+    std::string result = "ok";
+    try {
+        play(flight);
+        if (game.errors() > 0) result = fmt::format("{} errors in the log", game.errors());
+    } catch (const Stuck& stuck) {
+        result = fmt::format("stuck in {}: {}", Whereabouts(), stuck.what());
+        LeavePicture(arguments, session);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
+    return {result == "ok", fmt::format(R"("result": {}, "errors": {}, "gameSeconds": {:.0f}, "wallSeconds": {:.1f}, "captures": {})",
+                                        JsonText(result), game.errors(), session.seconds(), wall.count(), flight.captures)};
+}
+
+Outcome RunSoak(const Arguments& arguments) {
+    SoakReport report;
+    const Outcome outcome = Fly(arguments, [&](Flight& flight) { report = Soak(flight, arguments.minutes, arguments.options.runtime.seed); });
+    return {outcome.reached && report.lostItems == 0,
+            fmt::format(R"({}, "lostItems": {}, "mapsVisited": {})", outcome.members, report.lostItems, report.mapsVisited)};
+}
+
+/// For the commands that look rather than play.
+Outcome Look(const Arguments& arguments, const std::function<std::string(Installation&, Session&)>& look) {
+    Installation game(arguments.options, true, arguments.verbose);
+    Session session({arguments.frameRate, arguments.pictures});
+    const std::string members = look(game, session);
+    return {game.errors() == 0, members.empty() ? fmt::format(R"("pictures": {})", session.pictures()) : members};
+}
+
+/// From four sides, in one picture.
+void SavePortraits(Session& session, const std::string& name, const std::function<Image(const Graphics::Portrait&)>& photograph) {
+    constexpr int side = 400;
+    constexpr float yaws[] = {25, 100, 200, 310};
+    Image sheet(side * std::size(yaws), side);
+    for (std::size_t i = 0; i < std::size(yaws); ++i) {
+        const Image portrait = photograph({.size = IVec2(side), .yaw = yaws[i], .background = {0.35f, 0.4f, 0.45f}});
+        for (int y = 0; y < portrait.height; ++y) {
+            for (int x = 0; x < portrait.width; ++x) sheet.at(side * i + x, y) = portrait.at(x, y);
+        }
+    }
+    if (!sheet.SavePng(session.NextPicture(name))) throw Stuck("cannot write the picture of " + name);
+}
+
+void View(const Arguments& arguments, Installation& game, Session& session) {
+    game.StartEmpty();
+    for (const std::string& name : arguments.models) {
+        SavePortraits(session, name, [&](const auto& portrait) { return Graphics::Photograph(*Resources::Load<Model>(name), portrait); });
+    }
+    for (const std::string& name : arguments.templates) {
+        SavePortraits(session, name, [&](const auto& portrait) { return Graphics::Photograph(ObjectTemplate::Named(name), portrait); });
+    }
+    if (!arguments.map) return;
+    StageMenu(game, session);
+    StageMap(session, *arguments.map);
+    SkipArrival(session);
+    for (const auto& look : arguments.looks) {
+        const Vec3 from{look[0], look[1], look[2]};
+        ShotFrom(session, "view", from, LookRotation(Vec3(look[3], look[4], look[5]) - from));
+    }
+    if (arguments.looks.empty()) DrawPlan(session.NextPicture("plan"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    std::function<Outcome()> run;
+    CLI::App pilot("Plays, checks, photographs and measures Hollow Pine without a window.", "hollowpine-pilot");
+    pilot.require_subcommand(1)->fallthrough();
+    App::DeclareOptions(pilot, arguments.options);
+    pilot.add_option("--fps", arguments.frameRate, "Frames to a second of the game")->check(CLI::Range(10, 500));
+    pilot.add_flag("--verbose", arguments.verbose, "Prints the game's whole log");
+    const auto command = [&](const char* name, const char* help, std::function<Outcome()> body) -> CLI::App& {
+        return *pilot.add_subcommand(name, help)->callback([&run, body] { run = body; });
+    };
+
+    CLI::App& check = command("check", "Loads and cross-checks all content", [&] { return Check(arguments); });
+    check.add_option("--content", arguments.options.runtime.contentDirs)->check(CLI::ExistingDirectory);
+
+    CLI::App& script = command("run", "Plays a script", [&] { return Fly(arguments, [&](Flight& flight) { RunScript(flight, arguments.file); }); });
+    script.add_option("FILE", arguments.file)->required()->check(CLI::ExistingFile);
+    script.add_option("--shots", arguments.pictures, "The folder for pictures");
+
+    CLI::App& play = command("play", "Plays a route", [&] { return Fly(arguments, routes.at(arguments.route)); });
+    play.add_option("--route", arguments.route)->required()->check(CLI::IsMember(routes));
+    AddEnumOption<GameMode>(play, "--mode", arguments.mode, "The game mode");
+    play.add_option("--shots", arguments.pictures, "The folder for pictures");
+
+    CLI::App& soak = command("soak", "Walks, travels and presses things at random", [&] { return RunSoak(arguments); });
+    soak.add_option("--minutes", arguments.minutes, "Of the game's time")->check(CLI::PositiveNumber);
+
+    CLI::App& tour = command("tour", "Photographs every window and each map's viewpoints", [&] {
+        return Look(arguments, [&](Installation& game, Session& session) { return Tour(game, session, arguments.tour), ""; });
+    });
+    tour.add_option("--out", arguments.pictures)->required();
+    const auto readLanguage = [&](const std::string& text) {
+        arguments.tour.language = Localization::LanguageOfCode(text);
+        if (!arguments.tour.language) arguments.tour.language = FindEnumerator<Language>(text);
+        if (!arguments.tour.language) throw CLI::ValidationError("--language", "expected a code such as ru or a name such as Russian");
+    };
+    tour.add_option_function<std::string>("--language", readLanguage, "en, es, ru, pt, de, zh or fr");
+    tour.add_option("--quality", arguments.tour.quality)->check(CLI::Range(0, 2));
+    AddEnumOption<GameScene>(tour, "--only", arguments.tour.only, "One map, or MENU for the windows");
+    tour.add_option("--cut-scenes", arguments.tour.cutSceneInterval, "Also the cut-scenes, a picture every so many seconds");
+
+    CLI::App& view = command("view", "Photographs models, templates or a map", [&] {
+        return Look(arguments, [&](Installation& game, Session& session) { return View(arguments, game, session), ""; });
+    });
+    view.add_option("--out", arguments.pictures)->required();
+    view.add_option("--model", arguments.models);
+    view.add_option("--template", arguments.templates);
+    AddEnumOption<GameScene>(view, "--map", arguments.map, "Without --look, the plan of where the player can walk");
+    view.add_option("--look", arguments.looks, "From x,y,z at x,y,z")->delimiter(',');
+
+    CLI::App& bench = command("bench", "Measures a fixed path through each map", [&] {
+        return Look(arguments, [&](Installation& game, Session& session) { return Bench(game, session, arguments.travels); });
+    });
+    bench.add_option("--travels", arguments.travels, "How many further maps to load while watching the memory");
+
+    CLI11_PARSE(pilot, argc, argv);
+    Outcome outcome;
+    try {
+        outcome = run();
+    } catch (const std::exception& error) {
+        outcome = {false, fmt::format(R"("result": {})", JsonText(error.what()))};
+    }
+    fmt::print("{{{}}}\n", outcome.members);
+    return outcome.reached ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pilot/hands.h"
+#include "pilot/survey.h"
+
+namespace Pilot {
+
+/// Vesk has got the player, in the middle of whatever the pilot was doing.
+class Caught : public Stuck {
+public:
+    Caught() : Stuck("caught by Vesk") {}
+};
+
+/// Plays as a person would, with its hands. Each action steps the game until it is done, sits out cut-scenes and
+/// advertisements on the way, and throws Stuck or Caught when it cannot finish.
+class Player {
+public:
+    explicit Player(Session& session) : session(session), hands(session) {}
+
+    Session& session;
+    Hands hands;
+    /// Presses the skip button of a cut-scene, instead of watching and photographing it.
+    bool skipsCutScenes = false;
+
+    /// Until the player is in a map and has the controls.
+    void AwaitControl();
+    /// One frame of play.
+    void Step();
+    void Wait(float seconds);
+    /// Only time in which the player has the controls counts.
+    bool Passes(const std::function<bool()>& condition, float limitSeconds);
+    void Until(std::string_view what, const std::function<bool()>& condition, float limitSeconds = 10);
+
+    void LookAt(Vec3 point);
+    /// Does nothing where there is no room to stand up.
+    void Crouch(bool crouched);
+    /// Opens doors, crawls, climbs and jumps fences on the way.
+    void WalkTo(Vec3 goal);
+
+    /// Goes to where the object is within reach and looks at it, opening the drawer or locker that it lies in.
+    void Approach(InteractableItem& target);
+    void Use(InteractableItem& target);
+    /// Uses it and keeps looking until the loader is full.
+    void UseAndHold(InteractableItem& target);
+    void Hide(const SceneObject& hidingPlace);
+    void Unhide();
+
+    /// Picks up an item of this map.
+    void Take(PuzleItemName item);
+    void PutDown();
+    void ThrowAt(Vec3 point);
+    void ShootAt(Vec3 point);
+    /// Leaves the carried item in the van.
+    void Stow();
+
+    /// Chooses the map in the van, and waits for the arrival unless that is the ending.
+    void Travel(GameScene destination);
+    /// Travels to wherever the item is and takes it.
+    void Fetch(PuzleItemName item);
+
+    /// In the kart: drives at full speed through a point, again and again until that has had its effect.
+    void Ram(Vec3 point, const std::function<bool()>& done);
+
+private:
+    /// Turns a frame's worth towards a direction; gives the degrees that were left to turn.
+    float TurnTowards(Vec3 direction);
+    void Settle();
+    /// False when the way has to be planned again.
+    bool Follow(const NavPath& path);
+    bool OpenDoorAhead(Vec3 towards);
+    void Climb(Vec3 to);
+    void Dodge();
+    bool TryStances(InteractableItem& target, bool byCrossings);
+    bool OpenUpFor(const InteractableItem& target);
+    void ShakeOffVesk();
+    bool SitOut();
+
+    int dodges_ = 0;
+};
+
+}  // namespace Pilot

@@ -1,0 +1,267 @@
+#include "pilot/routes.h"
+
+#include "engine/ui/ui.h"
+#include "game/ads/extra_life.h"
+#include "game/enemy/vesk_behaviour.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/start_up.h"
+#include "game/flow/transition_manager.h"
+#include "game/flow/tutorial_controller.h"
+#include "game/items/puzle_item_behaviour.h"
+#include "game/maps/gameplay_controller_caseta.h"
+#include "game/player/player_controller.h"
+#include "game/ui/settings_widgets.h"
+#include "game/ui/windows.h"
+#include "game/world/puzle_actions.h"
+#include "game/world/van.h"
+#include "pilot/chain.h"
+
+namespace Pilot {
+namespace {
+
+constexpr int pilotsAge = 30;
+constexpr int mostCaptures = 40;
+
+bool ScreenIsClear() {
+    return TransitionManager::instance && !TransitionManager::instance->loading && !Time::IsHeld();
+}
+
+bool Trapped() {
+    const auto shed = GamePlayController::instance.As<GameplayControllerCaseta>();
+    return shed && shed->playerTrapped;
+}
+
+/// Another game's advertisement stays up until it is closed.
+void CloseWhatCovers(Player& player, const std::function<bool()>& uncovered) {
+    player.session.Until("a clear menu", [&] {
+        if (!uncovered() && ScreenIsClear() && Time::Frame() % 60 == 0) {
+            for (const Ref<Button>& button : Scenes::FindAll<Button>()) {
+                if (button && button->shortcut == Key::Escape && Ui::CanPress(button->object())) player.hands.Press(button->object());
+            }
+        }
+        return uncovered();
+    }, 90);
+}
+
+void AwaitOffer(Session& session) {
+    session.Wait(1.2f);
+    session.Shot("caught");
+    session.Until("the extra-life offer", [] {
+        return RI_AdsManager::instance->extralifeRI->object().active() || GameManager::instance->gameover;
+    });
+    session.Wait(0.5f);
+    session.Shot("offer");
+}
+
+void TakeExtraLife(Flight& flight) {
+    Session& session = flight.player.session;
+    ++flight.captures;
+    session.Say("caught in " + Whereabouts());
+    flight.player.hands.LetGo();
+    AwaitOffer(session);
+    Expect(!GameManager::instance->gameover, "a life left");
+    const Ref<GamePlayController> map = GamePlayController::instance;
+    session.Until("the next map", [&] { return !map; }, 60);
+    flight.player.AwaitControl();
+}
+
+/// Walks up to Vesk until he catches the player.
+void SeekCapture(Player& player) {
+    try {
+        for (const double giveUp = Time::Now() + 400; Time::Now() < giveUp; player.Wait(1.5f)) {
+            const Transform& vesk = VeskBehaviour::instance->transform();
+            const auto inFront = NavMesh::Current()->NearestPoint(vesk.position() + vesk.forward() * 2.0f);
+            if (inFront && FindWay(Feet(), *inFront) && VeskBehaviour::instance->state != VeskState::FOLLOWING_PLAYER) {
+                player.WalkTo(*inFront);
+            }
+            player.LookAt(VeskBehaviour::instance->eyesTrans->position());
+        }
+    } catch (const Caught&) {
+        return;
+    }
+    throw Stuck("Vesk never caught the player");
+}
+
+void SeeGameOver(Flight& flight) {
+    Session& session = flight.player.session;
+    session.Until("the pound", [] { return GameManager::CurrentScene() == GameScene::GAMEOVER1; });
+    while (!session.Passes([] { return Hands::FindButton("gameover_backtomenu") != nullptr; }, 2.5f)) {
+        Expect(GameManager::CurrentScene() == GameScene::GAMEOVER1 && Time::Scale() > 0, "the game-over window");
+        session.Shot("game over");
+    }
+    session.Wait(1);
+    session.Shot("game-over window");
+    flight.player.hands.Press("gameover_backtomenu");
+    flight.ReachMenu();
+}
+
+void WatchEnding(Flight& flight) {
+    constexpr int longestEnding = 40;
+    Session& session = flight.player.session;
+    for (int shots = 0; !session.Passes([] { return Hands::FindButton("close_completegame_clickevent") != nullptr; }, 3); ++shots) {
+        Expect(shots < longestEnding, "the ending to end");
+        session.Shot("ending");
+    }
+    session.Wait(1);
+    session.Shot("the end");
+    flight.player.hands.Press("close_completegame_clickevent");
+}
+
+/// Plays the first map, whatever a capture there undoes.
+void LeaveHome(Flight& flight, GameScene destination) {
+    flight.Persevere([&] {
+        if (GameManager::CurrentScene() == GameScene::BARRIO) PlayLinks(flight.player, HomeLinks());
+        flight.player.Travel(destination);
+    });
+}
+
+}  // namespace
+
+void Expect(bool condition, std::string_view what) {
+    if (!condition) throw Stuck(fmt::format("expected {}", what));
+}
+
+void Flight::ReachMenu() {
+    Session& session = player.session;
+    const auto asksAge = [] { return AgePopup::instance && Ui::CanPress(AgePopup::instance->ageSlider->object()); };
+    player.hands.LetGo();
+    session.Until("the menu", [&] { return ScreenIsClear() && Scenes::Current().buildIndex == BuildIndex::menu; }, 90);
+    if (asksAge()) {
+        session.Shot("age gate");
+        player.hands.Slide(*AgePopup::instance->ageSlider, pilotsAge);
+        player.hands.Press(AgePopup::instance->agreeButton->object());
+        Expect(AgePopup::IsAgeStored(), "the age to be stored");
+    }
+    session.Wait(1);
+    CloseWhatCovers(player, [] { return Hands::FindButton("playsettings_clickopen") != nullptr; });
+    session.Shot("menu");
+}
+
+void Flight::StartRun() {
+    constexpr const char* modeButtons[] = {"playsettings_select_ghostmode", "playsettings_select_normalmode",
+                                           "playsettings_select_hardmode", "playsettings_select_extrememode"};
+    player.session.Say("start a run in " + NameOf(mode) + " mode");
+    player.hands.Press("playsettings_clickopen");
+    player.hands.Press(modeButtons[static_cast<int>(mode)]);
+    player.session.Wait(0.5f);
+    player.session.Shot("modes");
+    player.hands.Press("playsettings_clickplay");
+    player.session.Until("the first map", [] { return GameManager::CurrentScene() == GameScene::BARRIO; });
+    player.AwaitControl();
+    // The tutorial takes the controls half a second in.
+    player.Wait(1);
+}
+
+void Flight::QuitToMenu() {
+    player.AwaitControl();
+    player.hands.LetGo();
+    player.hands.Do(Action::pause);
+    player.session.Wait(0.5f);
+    player.session.Shot("pause");
+    player.hands.Press("pause_backtomenu");
+    ReachMenu();
+}
+
+void Flight::Recover() {
+    TakeExtraLife(*this);
+    if (Trapped()) EscapeShed(player);
+}
+
+void Flight::Persevere(const std::function<void()>& play) {
+    for (bool caught = false; captures < mostCaptures; caught = true) {
+        try {
+            if (caught) Recover();
+            return play();
+        } catch (const Caught&) {
+        }
+    }
+    throw Stuck("caught too often");
+}
+
+void PlayTutorialRoute(Flight& flight) {
+    Player& player = flight.player;
+    flight.game.Start();
+    flight.ReachMenu();
+    flight.StartRun();
+    Expect(TutorialController::IsAtStep(TutorialStepName::LOOK_AROUND), "the tutorial's first step");
+
+    const PuzleItemName cargo = PuzleItemName::TIRACHINAS;
+    const auto placeInVan = [&] { return Nearest<VanSceneBehaviour>().transform().ToLocal(Item(cargo).transform().position()); };
+    Vec3 lay{0};
+    flight.Persevere([&] {
+        PlayLinks(player, HomeLinks());
+        player.Take(cargo);
+        player.Stow();
+        player.Approach(ActionFor<UsePuzleAction>(PuzleName::READ_MAP));
+        lay = placeInVan();
+        player.Travel(GameScene::PARQUE);
+    });
+    Expect(Item(cargo).object().active() && glm::distance(placeInVan(), lay) < 0.05f, "the cargo to lie where it lay");
+    Expect(std::ranges::all_of(TutorialController::instance->steps, &TutorialStep::completed), "all steps completed");
+    Expect(!GameManager::instance->tutorialEnabled, "the tutorial to have switched itself off");
+
+    flight.QuitToMenu();
+    flight.StartRun();
+    Expect(PlayerController::instance->canMove && !Completed(PuzleName::PLACE_MAP), "a fresh run without the tutorial");
+    LeaveHome(flight, GameScene::PARQUE);
+}
+
+void PlayCaughtRoute(Flight& flight) {
+    Player& player = flight.player;
+    flight.game.Provide("remote-tuning.json", R"({"lives_amount": 3})");
+    flight.game.Start();
+    flight.ReachMenu();
+
+    flight.StartRun();
+    Expect(GameManager::instance->currentLifes() == 3, "three lives from remote tuning");
+    try {
+        PlayLinks(player, HomeLinks());
+        SeekCapture(player);
+    } catch (const Caught&) {
+    }
+    flight.Recover();
+    Expect(GameManager::CurrentScene() == GameScene::BARRIO, "to wake up at home");
+    // The first arrival elsewhere ends the tutorial.
+    LeaveHome(flight, GameScene::PARQUE);
+    flight.QuitToMenu();
+
+    flight.StartRun();
+    LeaveHome(flight, GameScene::PARQUE);
+    for (const PuzleName escape : {PuzleName::JOIN_CABLES, PuzleName::BREAK_CASETA_WINDOW, PuzleName::REMOVE_CASETA_WINDOW_NAILS}) {
+        SeekCapture(player);
+        flight.Recover();
+        Expect(Completed(escape), "to have escaped by " + NameOf(escape));
+    }
+    SeekCapture(player);
+    ++flight.captures;
+    SeeGameOver(flight);
+
+    flight.StartRun();
+    LeaveHome(flight, GameScene::CAFETERIA);
+    SeekCapture(player);
+    ++flight.captures;
+    AwaitOffer(player.session);
+    player.hands.Press(RI_AdsManager::instance->extralifeRI->closeButton->object());
+    Expect(GameManager::instance->gameover && GameManager::instance->currentLifes() > 0, "the refusal to end the run");
+    SeeGameOver(flight);
+}
+
+void PlayWinRoute(Flight& flight) {
+    Player& player = flight.player;
+    if (flight.mode != GameMode::GHOST) flight.game.Provide("remote-tuning.json", fmt::format(R"({{"lives_amount": {}}})", mostCaptures));
+    flight.game.Start();
+    flight.ReachMenu();
+    flight.StartRun();
+    flight.Persevere([&] {
+        for (const auto links : {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {
+            PlayLinks(player, links());
+        }
+        player.Fetch(PuzleItemName::LLAVES_REPUESTO);
+        player.Travel(GameScene::BARRIO);
+    });
+    Expect(GameManager::instance->gameCompleted, "the game to be completed");
+    WatchEnding(flight);
+    flight.ReachMenu();
+}
+
+}  // namespace Pilot

@@ -9,7 +9,6 @@ namespace Pilot {
 namespace {
 
 using enum PuzleName;
-using enum PuzleItemName;
 constexpr GameScene warehouse = GameScene::ALMACEN;
 
 void Unlock(Player& player, PuzleItemName key) {
@@ -19,13 +18,13 @@ void Unlock(Player& player, PuzleItemName key) {
 }
 
 void CutWire(Player& player) {
-    UseItemOn(player, ALICATES, warehouse, CUT_WIRE);
+    UseItemOn(player, PuzleItemName::ALICATES, warehouse, CUT_WIRE);
     player.Wait(3);
 }
 
 void ShootButton(Player& player) {
-    const bool hasGun = Found(PISTOLA_PINTURA)() && Item(PISTOLA_PINTURA).object().Require<WeaponBehaviour>().municion > 0;
-    player.Fetch(hasGun ? PISTOLA_PINTURA : TIRACHINAS);
+    const bool hasGun = Found(PuzleItemName::PISTOLA_PINTURA)() && Item(PuzleItemName::PISTOLA_PINTURA).object().Require<WeaponBehaviour>().municion > 0;
+    player.Fetch(hasGun ? PuzleItemName::PISTOLA_PINTURA : PuzleItemName::TIRACHINAS);
     player.Travel(warehouse);
     const std::vector<Stance> stances = StancesToHit(Nearest<TriggerPressButtonAction>().object(), 2, 16);
     if (stances.empty()) throw Stuck("found no place with a shot at the button");
@@ -38,7 +37,7 @@ void ShootButton(Player& player) {
 }
 
 void FuelKart(Player& player) {
-    player.Fetch(BIDON_GASOLINA);
+    player.Fetch(PuzleItemName::BIDON_GASOLINA);
     player.Travel(warehouse);
     player.UseAndHold(Nearest<KartInteractionBehaviour>());
 }
@@ -66,22 +65,22 @@ void RamScaffolds(Player& player) {
 }  // namespace
 
 std::vector<ChainLink> GuardOfficeLinks() {
-    return {{"unlock the guard's office", Completion(GUARD_ROOM_OPEN), [](Player& player) { Unlock(player, LLAVE_GUARDA); }},
+    return {{"unlock the guard's office", Completion(GUARD_ROOM_OPEN), [](Player& player) { Unlock(player, PuzleItemName::LLAVE_GUARDA); }},
             {"cut the wire", Completion(CUT_WIRE), CutWire},
-            {"take the oil can", Found(ACEITERA), [](Player& player) { player.Fetch(ACEITERA); }}};
+            {"take the oil can", Found(PuzleItemName::ACEITERA), [](Player& player) { player.Fetch(PuzleItemName::ACEITERA); }}};
 }
 
 std::vector<ChainLink> KartLinks() {
     // The weapon comes along in the van, since the hand is needed for the key.
     const auto unlockBay = [](Player& player) {
-        if (PlayerCarries(PISTOLA_PINTURA)) player.Stow();
-        Unlock(player, LLAVE_ALMACEN_CAFETERIA);
+        if (PlayerCarries(PuzleItemName::PISTOLA_PINTURA)) player.Stow();
+        Unlock(player, PuzleItemName::LLAVE_ALMACEN_CAFETERIA);
     };
     return {{"unlock the diner's bay", Completion(ABRIR_GARAJE_CAFETERIA), unlockBay},
             {"shoot the button", Completion(PULSAR_BOTON_CON_TIRACHINAS), ShootButton},
             {"fuel the kart", Completion(LOAD_KART), FuelKart},
             {"ram the scaffolds", ScaffoldsAreDown, RamScaffolds},
-            {"take the spare keys", Found(LLAVES_REPUESTO), [](Player& player) { player.Fetch(LLAVES_REPUESTO); }}};
+            {"take the spare keys", Found(PuzleItemName::LLAVES_REPUESTO), [](Player& player) { player.Fetch(PuzleItemName::LLAVES_REPUESTO); }}};
 }
 
 }  // namespace Pilot

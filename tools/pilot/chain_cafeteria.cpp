@@ -9,11 +9,10 @@ namespace Pilot {
 namespace {
 
 using enum PuzleName;
-using enum PuzleItemName;
 constexpr GameScene diner = GameScene::CAFETERIA;
 
 void FillCan(Player& player) {
-    player.Fetch(BIDON_GASOLINA);
+    player.Fetch(PuzleItemName::BIDON_GASOLINA);
     player.Travel(diner);
     player.UseAndHold(Nearest<GasolineMachineBehaviour>());
 }
@@ -47,7 +46,7 @@ void SearchBins(Player& player) {
 }
 
 void OpenRegister(Player& player) {
-    player.Fetch(CODIGO_REGISTRADORA);
+    player.Fetch(PuzleItemName::CODIGO_REGISTRADORA);
     player.Travel(diner);
     player.Use(Nearest<CajaRegistradoraBehaviour>());
     player.Wait(1);
@@ -57,13 +56,13 @@ void OpenRegister(Player& player) {
 
 std::vector<ChainLink> DinerLinks() {
     return {{"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
-            LoadIntoVan("load the can", BIDON_GASOLINA, LOAD_KART),
+            LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
             {"read the rota", Completion(READ_TURN_CLOTHES), ReadRota},
             {"use the card", Completion(USE_CARD), UseCard},
-            LoadIntoVan("load the bay's key", LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
+            LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
             {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
             {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
-            {"take the coin", Found(MONEDA), [](Player& player) { player.Fetch(MONEDA); }}};
+            {"take the coin", Found(PuzleItemName::MONEDA), [](Player& player) { player.Fetch(PuzleItemName::MONEDA); }}};
 }
 
 }  // namespace Pilot

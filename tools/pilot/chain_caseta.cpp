@@ -7,11 +7,10 @@ namespace Pilot {
 namespace {
 
 using enum PuzleName;
-using enum PuzleItemName;
 
 void BreakWindow(Player& player) {
     for (int attempt = 0; attempt < 5 && !Completed(BREAK_CASETA_WINDOW); ++attempt) {
-        player.Take(BALON_RUGBY);
+        player.Take(PuzleItemName::BALON_RUGBY);
         const std::vector<Stance> stances = StancesToHit(Nearest<BreakWindowPuzleTrigger>().object(), 1.4f, 2.2f);
         if (stances.empty()) throw Stuck("found no place from which to throw at the window");
         const Stance& stance = stances[attempt % stances.size()];
@@ -23,7 +22,7 @@ void BreakWindow(Player& player) {
 }
 
 void PullNails(Player& player) {
-    player.Take(PALANCA);
+    player.Take(PuzleItemName::PALANCA);
     while (auto* nail = FindNearest<ClavoBehaviour>([](const ClavoBehaviour& nail) { return nail.interactionAvailable; })) {
         player.Use(*nail);
         player.Wait(0.8f);
@@ -43,7 +42,7 @@ void EscapeShed(Player& player) {
     player.session.Shot("shed");
     if (!Completed(JOIN_CABLES)) {
         player.session.Say("escape by the cables");
-        UseItemOn(player, CINTA_AISLANTE, GameScene::CASETA, JOIN_CABLES);
+        UseItemOn(player, PuzleItemName::CINTA_AISLANTE, GameScene::CASETA, JOIN_CABLES);
         player.Wait(1.5f);
     } else if (!Completed(BREAK_CASETA_WINDOW)) {
         player.session.Say("escape by the ball");

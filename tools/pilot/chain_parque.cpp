@@ -8,7 +8,6 @@ namespace Pilot {
 namespace {
 
 using enum PuzleName;
-using enum PuzleItemName;
 constexpr GameScene park = GameScene::PARQUE;
 
 void OpenJacket(Player& player) {
@@ -41,21 +40,21 @@ void PressMachineButton(Player& player) {
 
 std::vector<ChainLink> JacketLinks() {
     return {{"search the jacket", Completion(OPEN_CHAQUETA), OpenJacket},
-            {"take the guard's key", Found(LLAVE_GUARDA), [](Player& player) { player.Fetch(LLAVE_GUARDA); }}};
+            {"take the guard's key", Found(PuzleItemName::LLAVE_GUARDA), [](Player& player) { player.Fetch(PuzleItemName::LLAVE_GUARDA); }}};
 }
 
 std::vector<ChainLink> CraneLinks() {
     return {{"start the crane", Completion(ACTIVAR_GRUA), StartCrane},
             {"oil the hatch", Completion(ENGRASAR_PUERTA_TUBERIA),
-             [](Player& player) { UseItemOn(player, ACEITERA, park, ENGRASAR_PUERTA_TUBERIA); }},
-            {"take the petrol can", Found(BIDON_GASOLINA), [](Player& player) { player.Fetch(BIDON_GASOLINA); }}};
+             [](Player& player) { UseItemOn(player, PuzleItemName::ACEITERA, park, ENGRASAR_PUERTA_TUBERIA); }},
+            {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA), [](Player& player) { player.Fetch(PuzleItemName::BIDON_GASOLINA); }}};
 }
 
 std::vector<ChainLink> PaintGunLinks() {
     return {{"put the coin in", Completion(USAR_MONEDA_MAQUINA),
-             [](Player& player) { UseItemOn(player, MONEDA, park, USAR_MONEDA_MAQUINA); }},
+             [](Player& player) { UseItemOn(player, PuzleItemName::MONEDA, park, USAR_MONEDA_MAQUINA); }},
             {"press the machine's button", Completion(SACAR_PISTOLA_MAQUINA), PressMachineButton},
-            {"take the paint gun", Found(PISTOLA_PINTURA), [](Player& player) { player.Fetch(PISTOLA_PINTURA); }}};
+            {"take the paint gun", Found(PuzleItemName::PISTOLA_PINTURA), [](Player& player) { player.Fetch(PuzleItemName::PISTOLA_PINTURA); }}};
 }
 
 }  // namespace Pilot

@@ -1,6 +1,7 @@
 #include "pilot/player.h"
 
 #include "engine/physics/physics.h"
+#include "engine/ui/controls.h"
 #include "game/ads/ghost_mode.h"
 #include "game/player/hidding_place_behaviour.h"
 #include "game/player/player_controller.h"
@@ -231,7 +232,7 @@ bool Player::OpenUpFor(const InteractableItem& target) {
     InteractableItem* obstacle = nullptr;
     float nearest = containerSize;
     for (const Ref<ContainerBehaviour>& container : Scenes::FindAll<ContainerBehaviour>()) {
-        if (container == &target || container->state != ContainerState::CLOSED) continue;
+        if (container.get() == &target || container->state != ContainerState::CLOSED) continue;
         const bool holds = target.object().IsBelow(container->object());
         const float distance = holds ? 0 : glm::distance(MiddleOf(container->object()), middle);
         if (distance < nearest) std::tie(obstacle, nearest) = std::pair(container.get(), distance);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/timeline_player.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh.h"
 #include "engine/storage/stored_settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/extra_life.h"

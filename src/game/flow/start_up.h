@@ -42,6 +42,7 @@ public:
 
     Ref<SceneObject> popup;
     Ref<Slider> ageSlider;
+    Ref<Button> agreeButton;
 
 private:
     void OnCreate() override;
@@ -49,7 +50,7 @@ private:
     Ref<Text> ageText;
     Ref<SceneObject> alert;
     Ref<UiImage> background;
-    Ref<Button> agreeButton, userAgreementButton, privacyButton;
+    Ref<Button> userAgreementButton, privacyButton;
     /// An accepted age is above this.
     int startAge = 1;
     /// By default those of the services settings.

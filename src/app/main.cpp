@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/build_info.h"
 #include "engine/core/content.h"
+#include "engine/core/log.h"
 #include "engine/device/links.h"
 #include "engine/input/window.h"
 

@@ -107,23 +107,6 @@ std::optional<Way> FindWay(Vec3 from, Vec3 to, const std::vector<Crossing>& cros
     return best;
 }
 
-/// Points within the object's colliders, the middle of each first.
-std::vector<Vec3> AimPoints(const SceneObject& target) {
-    std::vector<Vec3> points;
-    for (const Ref<Collider>& collider : target.GetAll<Collider>()) {
-        if (!collider->enabled()) continue;
-        for (const Shape& shape : collider->shapes()) {
-            points.push_back(target.transform().ToWorld(shape.center));
-            for (const Vec3 axis : {Axis::up, Axis::right, Axis::forward}) {
-                for (const float side : {0.3f, -0.3f}) {
-                    points.push_back(target.transform().ToWorld(shape.center + shape.rotation * (axis * shape.size * side)));
-                }
-            }
-        }
-    }
-    return points;
-}
-
 /// The ray hits the target from here, and also from a little to either side.
 bool Reaches(Vec3 eyes, Vec3 aim, const SceneObject& target) {
     const Vec3 side = Normalized(glm::cross(Axis::up, aim - eyes)) * 0.07f;
@@ -216,6 +199,22 @@ std::optional<Way> FindWay(Vec3 from, Vec3 to) {
     if (!NavMesh::Current()) throw Stuck("this scene has no navigation mesh");
     if (auto way = WayOnFoot(from, to)) return way;
     return FindWay(from, to, Crossings(), mostCrossings);
+}
+
+std::vector<Vec3> AimPoints(const SceneObject& target) {
+    std::vector<Vec3> points;
+    for (const Ref<Collider>& collider : target.GetAll<Collider>()) {
+        if (!collider->enabled()) continue;
+        for (const Shape& shape : collider->shapes()) {
+            points.push_back(target.transform().ToWorld(shape.center));
+            for (const Vec3 axis : {Axis::up, Axis::right, Axis::forward}) {
+                for (const float side : {0.3f, -0.3f}) {
+                    points.push_back(target.transform().ToWorld(shape.center + shape.rotation * (axis * shape.size * side)));
+                }
+            }
+        }
+    }
+    return points;
 }
 
 Vec3 MiddleOf(const SceneObject& object) {

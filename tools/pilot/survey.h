@@ -86,6 +86,8 @@ std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings = t
 /// Where the object is in plain sight from, within that range.
 std::vector<Stance> StancesToHit(const SceneObject& target, float nearest, float farthest);
 
+/// Points within the object's colliders, the middle of each first.
+std::vector<Vec3> AimPoints(const SceneObject& target);
 /// The middle of the object's first collider, or else its position.
 Vec3 MiddleOf(const SceneObject& object);
 

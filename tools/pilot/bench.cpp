@@ -20,7 +20,8 @@ namespace {
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int stopsPerMap = 40;
-constexpr GameScene playableMaps[] = {GameScene::BARRIO, GameScene::CASETA, GameScene::CAFETERIA, GameScene::ALMACEN, GameScene::PARQUE};
+constexpr GameScene playableMaps[] = {GameScene::BARRIO, GameScene::CASETA, GameScene::CAFETERIA, GameScene::ALMACEN,
+                                      GameScene::PARQUE};
 
 double MillisecondsSince(Stopwatch::time_point start) {
     return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
@@ -107,8 +108,9 @@ std::string BenchMap(Session& session, GameScene map) {
             drawCalls = std::max(drawCalls, Graphics::LastStatistics().drawCalls);
         }
     }
-    return fmt::format(R"("{}": {{"logicMs": {:.3f}, "loadMs": {:.0f}, "drawCalls": {}, "frameMs": [{:.2f}, {:.2f}, {:.2f}]}})",
-                       NameOf(map), Median(logic), load, drawCalls, Median(frames[0]), Median(frames[1]), Median(frames[2]));
+    return fmt::format(
+        R"("{}": {{"logicMs": {:.3f}, "loadMs": {:.0f}, "drawCalls": {}, "frameMs": [{:.2f}, {:.2f}, {:.2f}]}})",
+        NameOf(map), Median(logic), load, drawCalls, Median(frames[0]), Median(frames[1]), Median(frames[2]));
 }
 
 }  // namespace
@@ -125,8 +127,8 @@ std::string Bench(Installation& game, Session& session, int travels) {
         TimeLoad(session, playableMaps[1 + travel % 4]);
         SkipArrival(session);
     }
-    return fmt::format(R"("floorMs": {:.2f}, "peakMb": {:.0f}, "peakMbAfterTravels": {:.0f}, "maps": {{{}}})", floor, peak,
-                       PeakMegabytes(), fmt::join(maps, ", "));
+    return fmt::format(R"("floorMs": {:.2f}, "peakMb": {:.0f}, "peakMbAfterTravels": {:.0f}, "maps": {{{}}})", floor,
+                       peak, PeakMegabytes(), fmt::join(maps, ", "));
 }
 
 }  // namespace Pilot

@@ -23,12 +23,14 @@ void CutWire(Player& player) {
 }
 
 void ShootButton(Player& player) {
-    const bool hasGun = Found(PuzleItemName::PISTOLA_PINTURA)() && Item(PuzleItemName::PISTOLA_PINTURA).object().Require<WeaponBehaviour>().municion > 0;
+    const bool hasGun = Found(PuzleItemName::PISTOLA_PINTURA)() &&
+                        Item(PuzleItemName::PISTOLA_PINTURA).object().Require<WeaponBehaviour>().municion > 0;
     player.Fetch(hasGun ? PuzleItemName::PISTOLA_PINTURA : PuzleItemName::TIRACHINAS);
     player.Travel(warehouse);
     const std::vector<Stance> stances = StancesToHit(Nearest<TriggerPressButtonAction>().object(), 2, 16);
     if (stances.empty()) throw Stuck("found no place with a shot at the button");
-    for (std::size_t i = 0; i < std::min<std::size_t>(3, stances.size()) && !Completed(PULSAR_BOTON_CON_TIRACHINAS); ++i) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, stances.size()) && !Completed(PULSAR_BOTON_CON_TIRACHINAS);
+         ++i) {
         player.WalkTo(stances[i].feet);
         player.Crouch(false);
         player.ShootAt(stances[i].aim);
@@ -53,7 +55,8 @@ void RamScaffolds(Player& player) {
     player.session.Shot("kart");
     for (const PuzleName scaffold : {BREAK_STRUCTURE1, BREAK_STRUCTURE2}) {
         if (Completed(scaffold)) continue;
-        const auto& trigger = Nearest<BreakStructurePuzleTrigger>([=](const auto& found) { return found.puzleName == scaffold; });
+        const auto& trigger =
+            Nearest<BreakStructurePuzleTrigger>([=](const auto& found) { return found.puzleName == scaffold; });
         player.Ram(MiddleOf(trigger.object()), Completion(scaffold));
         player.session.Shot("scaffold");
     }
@@ -65,9 +68,11 @@ void RamScaffolds(Player& player) {
 }  // namespace
 
 std::vector<ChainLink> GuardOfficeLinks() {
-    return {{"unlock the guard's office", Completion(GUARD_ROOM_OPEN), [](Player& player) { Unlock(player, PuzleItemName::LLAVE_GUARDA); }},
+    return {{"unlock the guard's office", Completion(GUARD_ROOM_OPEN),
+             [](Player& player) { Unlock(player, PuzleItemName::LLAVE_GUARDA); }},
             {"cut the wire", Completion(CUT_WIRE), CutWire},
-            {"take the oil can", Found(PuzleItemName::ACEITERA), [](Player& player) { player.Fetch(PuzleItemName::ACEITERA); }}};
+            {"take the oil can", Found(PuzleItemName::ACEITERA),
+             [](Player& player) { player.Fetch(PuzleItemName::ACEITERA); }}};
 }
 
 std::vector<ChainLink> KartLinks() {
@@ -80,7 +85,8 @@ std::vector<ChainLink> KartLinks() {
             {"shoot the button", Completion(PULSAR_BOTON_CON_TIRACHINAS), ShootButton},
             {"fuel the kart", Completion(LOAD_KART), FuelKart},
             {"ram the scaffolds", ScaffoldsAreDown, RamScaffolds},
-            {"take the spare keys", Found(PuzleItemName::LLAVES_REPUESTO), [](Player& player) { player.Fetch(PuzleItemName::LLAVES_REPUESTO); }}};
+            {"take the spare keys", Found(PuzleItemName::LLAVES_REPUESTO),
+             [](Player& player) { player.Fetch(PuzleItemName::LLAVES_REPUESTO); }}};
 }
 
 }  // namespace Pilot

@@ -45,7 +45,9 @@ void ClimbDown(Player& player) {
 }
 
 void HideInDogHouse(Player& player) {
-    const auto isDogHouse = [](const HiddingPlaceBehaviour& place) { return place.object().Path().find("DogHouse") != std::string::npos; };
+    const auto isDogHouse = [](const HiddingPlaceBehaviour& place) {
+        return place.object().Path().find("DogHouse") != std::string::npos;
+    };
     const SceneObject& dogHouse = Nearest<HiddingPlaceBehaviour>(isDogHouse).object();
     player.Hide(dogHouse);
     player.Until("the map to fall", [] { return TutorialController::IsAtStep(UNHIDE); });

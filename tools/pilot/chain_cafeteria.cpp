@@ -34,14 +34,16 @@ void ReadRota(Player& player) {
 void UseCard(Player& player) {
     player.Fetch(PuzlesManager::instance->GetCardItemById());
     player.Travel(diner);
-    player.Use(Nearest<CardReaderPuzleBehaviour>([](const auto& reader) { return !StancesToUse(reader.object()).empty(); }));
+    player.Use(
+        Nearest<CardReaderPuzleBehaviour>([](const auto& reader) { return !StancesToUse(reader.object()).empty(); }));
 }
 
 void SearchBins(Player& player) {
     player.Travel(diner);
     player.PutDown();
     while (!Completed(PAPELERA_CAFETERIA)) {
-        player.UseAndHold(Nearest<PapeleraBehaviour>([](const PapeleraBehaviour& bin) { return bin.interactionAvailable; }));
+        player.UseAndHold(
+            Nearest<PapeleraBehaviour>([](const PapeleraBehaviour& bin) { return bin.interactionAvailable; }));
     }
 }
 
@@ -55,14 +57,15 @@ void OpenRegister(Player& player) {
 }  // namespace
 
 std::vector<ChainLink> DinerLinks() {
-    return {{"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
-            LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
-            {"read the rota", Completion(READ_TURN_CLOTHES), ReadRota},
-            {"use the card", Completion(USE_CARD), UseCard},
-            LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
-            {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
-            {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
-            {"take the coin", Found(PuzleItemName::MONEDA), [](Player& player) { player.Fetch(PuzleItemName::MONEDA); }}};
+    return {
+        {"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
+        LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
+        {"read the rota", Completion(READ_TURN_CLOTHES), ReadRota},
+        {"use the card", Completion(USE_CARD), UseCard},
+        LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
+        {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
+        {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
+        {"take the coin", Found(PuzleItemName::MONEDA), [](Player& player) { player.Fetch(PuzleItemName::MONEDA); }}};
 }
 
 }  // namespace Pilot

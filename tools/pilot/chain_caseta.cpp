@@ -23,7 +23,8 @@ void BreakWindow(Player& player) {
 
 void PullNails(Player& player) {
     player.Take(PuzleItemName::PALANCA);
-    while (auto* nail = FindNearest<ClavoBehaviour>([](const ClavoBehaviour& nail) { return nail.interactionAvailable; })) {
+    while (auto* nail =
+               FindNearest<ClavoBehaviour>([](const ClavoBehaviour& nail) { return nail.interactionAvailable; })) {
         player.Use(*nail);
         player.Wait(0.8f);
     }

@@ -21,7 +21,8 @@ void StartCrane(Player& player) {
     player.Travel(park);
     const GameplayControllerParque& map = Nearest<GameplayControllerParque>();
     const PuzlesManager& run = *PuzlesManager::instance;
-    for (const auto& [lever, wanted] : {std::pair(map.lever1, run.lever1), {map.lever2, run.lever2}, {map.lever3, run.lever3}}) {
+    for (const auto& [lever, wanted] :
+         {std::pair(map.lever1, run.lever1), {map.lever2, run.lever2}, {map.lever3, run.lever3}}) {
         if (lever->activated == wanted) continue;
         player.Use(*lever);
         player.Wait(0.6f);
@@ -40,21 +41,24 @@ void PressMachineButton(Player& player) {
 
 std::vector<ChainLink> JacketLinks() {
     return {{"search the jacket", Completion(OPEN_CHAQUETA), OpenJacket},
-            {"take the guard's key", Found(PuzleItemName::LLAVE_GUARDA), [](Player& player) { player.Fetch(PuzleItemName::LLAVE_GUARDA); }}};
+            {"take the guard's key", Found(PuzleItemName::LLAVE_GUARDA),
+             [](Player& player) { player.Fetch(PuzleItemName::LLAVE_GUARDA); }}};
 }
 
 std::vector<ChainLink> CraneLinks() {
     return {{"start the crane", Completion(ACTIVAR_GRUA), StartCrane},
             {"oil the hatch", Completion(ENGRASAR_PUERTA_TUBERIA),
              [](Player& player) { UseItemOn(player, PuzleItemName::ACEITERA, park, ENGRASAR_PUERTA_TUBERIA); }},
-            {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA), [](Player& player) { player.Fetch(PuzleItemName::BIDON_GASOLINA); }}};
+            {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA),
+             [](Player& player) { player.Fetch(PuzleItemName::BIDON_GASOLINA); }}};
 }
 
 std::vector<ChainLink> PaintGunLinks() {
     return {{"put the coin in", Completion(USAR_MONEDA_MAQUINA),
              [](Player& player) { UseItemOn(player, PuzleItemName::MONEDA, park, USAR_MONEDA_MAQUINA); }},
             {"press the machine's button", Completion(SACAR_PISTOLA_MAQUINA), PressMachineButton},
-            {"take the paint gun", Found(PuzleItemName::PISTOLA_PINTURA), [](Player& player) { player.Fetch(PuzleItemName::PISTOLA_PINTURA); }}};
+            {"take the paint gun", Found(PuzleItemName::PISTOLA_PINTURA),
+             [](Player& player) { player.Fetch(PuzleItemName::PISTOLA_PINTURA); }}};
 }
 
 }  // namespace Pilot

@@ -74,7 +74,8 @@ void Hands::Point(TouchPhase phase, Vec2 point) {
         Input::Push(Raw::Finger{pressFinger, phase, point});
     } else {
         Input::Push(Raw::MouseMove{point});
-        if (phase != TouchPhase::Moved) Input::Push(Raw::MouseButtonChange{MouseButton::Left, phase == TouchPhase::Began});
+        if (phase != TouchPhase::Moved)
+            Input::Push(Raw::MouseButtonChange{MouseButton::Left, phase == TouchPhase::Began});
     }
     session_.Step();
 }
@@ -93,7 +94,8 @@ void Hands::Drag(Vec2 from, Vec2 to) {
 
 void Hands::Press(const SceneObject& widget) {
     const Ref<const SceneObject> target = widget;
-    session_.Until("a way to press " + widget.Path(), [&] { return target && Ui::CanPress(*target) && !Input::CursorLocked(); });
+    session_.Until("a way to press " + widget.Path(),
+                   [&] { return target && Ui::CanPress(*target) && !Input::CursorLocked(); });
     Tap(Ui::ScreenRect(widget).center());
 }
 
@@ -152,7 +154,8 @@ void Hands::MoveStick(Vec2 axes) {
     const TouchPhase phase = stickFinger_ ? TouchPhase::Moved : TouchPhase::Began;
     // A thumb is never quite still, which is also what brings back a knob that the game has reset under it.
     const float tremor = static_cast<float>(Time::Frame() % 2);
-    stickFinger_ = stickFinger_ ? rest + axes * (static_cast<float>(knob->MovementRange) + tremor) * Canvas::Scale() : knobAt;
+    stickFinger_ =
+        stickFinger_ ? rest + axes * (static_cast<float>(knob->MovementRange) + tremor) * Canvas::Scale() : knobAt;
     Input::Push(Raw::Finger{stickFinger, phase, *stickFinger_});
 }
 

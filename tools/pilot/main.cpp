@@ -58,7 +58,9 @@ template <NamedEnum E, class Target>
 CLI::Option* AddEnumOption(CLI::App& command, const std::string& name, Target& target, const std::string& help) {
     std::vector<std::string> names;
     for (const E value : AllEnumerators<E>()) names.push_back(NameOf(value));
-    return command.add_option_function<std::string>(name, [&target](const std::string& text) { target = *FindEnumerator<E>(text); }, help)
+    return command
+        .add_option_function<std::string>(
+            name, [&target](const std::string& text) { target = *FindEnumerator<E>(text); }, help)
         ->transform(CLI::IsMember(names, CLI::ignore_case));
 }
 
@@ -72,7 +74,8 @@ Outcome Check(const Arguments& arguments) {
 
 /// Where a pilot that was not asked for pictures leaves the one of where it got stuck.
 fs::path StuckPicture(const Arguments& arguments) {
-    const std::string name = fmt::format("stuck-{}-{}.png", arguments.route.empty() ? "script" : arguments.route, arguments.options.runtime.seed);
+    const std::string name = fmt::format("stuck-{}-{}.png", arguments.route.empty() ? "script" : arguments.route,
+                                         arguments.options.runtime.seed);
     return (arguments.pictures.empty() ? fs::temp_directory_path() / "hollowpine-pilot" : arguments.pictures) / name;
 }
 
@@ -102,15 +105,18 @@ Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play
         LeavePicture(arguments, session);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
-    return {result == "ok", fmt::format(R"("result": {}, "errors": {}, "gameSeconds": {:.0f}, "wallSeconds": {:.1f}, "captures": {})",
-                                        JsonText(result), game.errors(), session.seconds(), wall.count(), flight.captures)};
+    return {result == "ok",
+            fmt::format(R"("result": {}, "errors": {}, "gameSeconds": {:.0f}, "wallSeconds": {:.1f}, "captures": {})",
+                        JsonText(result), game.errors(), session.seconds(), wall.count(), flight.captures)};
 }
 
 Outcome RunSoak(const Arguments& arguments) {
     SoakReport report;
-    const Outcome outcome = Fly(arguments, [&](Flight& flight) { report = Soak(flight, arguments.minutes, arguments.options.runtime.seed); });
+    const Outcome outcome = Fly(
+        arguments, [&](Flight& flight) { report = Soak(flight, arguments.minutes, arguments.options.runtime.seed); });
     return {outcome.reached && report.lostItems == 0,
-            fmt::format(R"({}, "lostItems": {}, "mapsVisited": {})", outcome.members, report.lostItems, report.mapsVisited)};
+            fmt::format(R"({}, "lostItems": {}, "mapsVisited": {})", outcome.members, report.lostItems,
+                        report.mapsVisited)};
 }
 
 /// For the commands that look rather than play.
@@ -122,7 +128,8 @@ Outcome Look(const Arguments& arguments, const std::function<std::string(Install
 }
 
 /// From four sides, in one picture.
-void SavePortraits(Session& session, const std::string& name, const std::function<Image(const Graphics::Portrait&)>& photograph) {
+void SavePortraits(Session& session, const std::string& name,
+                   const std::function<Image(const Graphics::Portrait&)>& photograph) {
     constexpr int side = 400;
     constexpr float yaws[] = {25, 100, 200, 310};
     Image sheet(side * std::size(yaws), side);
@@ -138,10 +145,14 @@ void SavePortraits(Session& session, const std::string& name, const std::functio
 void View(const Arguments& arguments, Installation& game, Session& session) {
     game.StartEmpty();
     for (const std::string& name : arguments.models) {
-        SavePortraits(session, name, [&](const auto& portrait) { return Graphics::Photograph(*Resources::Load<Model>(name), portrait); });
+        SavePortraits(session, name, [&](const auto& portrait) {
+            return Graphics::Photograph(*Resources::Load<Model>(name), portrait);
+        });
     }
     for (const std::string& name : arguments.templates) {
-        SavePortraits(session, name, [&](const auto& portrait) { return Graphics::Photograph(ObjectTemplate::Named(name), portrait); });
+        SavePortraits(session, name, [&](const auto& portrait) {
+            return Graphics::Photograph(ObjectTemplate::Named(name), portrait);
+        });
     }
     if (!arguments.map) return;
     StageMenu(game, session);
@@ -171,7 +182,9 @@ int main(int argc, char** argv) {
     CLI::App& check = command("check", "Loads and cross-checks all content", [&] { return Check(arguments); });
     check.add_option("--content", arguments.options.runtime.contentDirs)->check(CLI::ExistingDirectory);
 
-    CLI::App& script = command("run", "Plays a script", [&] { return Fly(arguments, [&](Flight& flight) { RunScript(flight, arguments.file); }); });
+    CLI::App& script = command("run", "Plays a script", [&] {
+        return Fly(arguments, [&](Flight& flight) { RunScript(flight, arguments.file); });
+    });
     script.add_option("FILE", arguments.file)->required()->check(CLI::ExistingFile);
     script.add_option("--shots", arguments.pictures, "The folder for pictures");
 
@@ -184,21 +197,25 @@ int main(int argc, char** argv) {
     soak.add_option("--minutes", arguments.minutes, "Of the game's time")->check(CLI::PositiveNumber);
 
     CLI::App& tour = command("tour", "Photographs every window and each map's viewpoints", [&] {
-        return Look(arguments, [&](Installation& game, Session& session) { return Tour(game, session, arguments.tour), ""; });
+        return Look(arguments,
+                    [&](Installation& game, Session& session) { return Tour(game, session, arguments.tour), ""; });
     });
     tour.add_option("--out", arguments.pictures)->required();
     const auto readLanguage = [&](const std::string& text) {
         arguments.tour.language = Localization::LanguageOfCode(text);
         if (!arguments.tour.language) arguments.tour.language = FindEnumerator<Language>(text);
-        if (!arguments.tour.language) throw CLI::ValidationError("--language", "expected a code such as ru or a name such as Russian");
+        if (!arguments.tour.language)
+            throw CLI::ValidationError("--language", "expected a code such as ru or a name such as Russian");
     };
     tour.add_option_function<std::string>("--language", readLanguage, "en, es, ru, pt, de, zh or fr");
     tour.add_option("--quality", arguments.tour.quality)->check(CLI::Range(0, 2));
     AddEnumOption<GameScene>(tour, "--only", arguments.tour.only, "One map, or MENU for the windows");
-    tour.add_option("--cut-scenes", arguments.tour.cutSceneInterval, "Also the cut-scenes, a picture every so many seconds");
+    tour.add_option("--cut-scenes", arguments.tour.cutSceneInterval,
+                    "Also the cut-scenes, a picture every so many seconds");
 
     CLI::App& view = command("view", "Photographs models, templates or a map", [&] {
-        return Look(arguments, [&](Installation& game, Session& session) { return View(arguments, game, session), ""; });
+        return Look(arguments,
+                    [&](Installation& game, Session& session) { return View(arguments, game, session), ""; });
     });
     view.add_option("--out", arguments.pictures)->required();
     view.add_option("--model", arguments.models);
@@ -207,7 +224,8 @@ int main(int argc, char** argv) {
     view.add_option("--look", arguments.looks, "From x,y,z at x,y,z")->delimiter(',');
 
     CLI::App& bench = command("bench", "Measures a fixed path through each map", [&] {
-        return Look(arguments, [&](Installation& game, Session& session) { return Bench(game, session, arguments.travels); });
+        return Look(arguments,
+                    [&](Installation& game, Session& session) { return Bench(game, session, arguments.travels); });
     });
     bench.add_option("--travels", arguments.travels, "How many further maps to load while watching the memory");
 

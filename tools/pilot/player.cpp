@@ -96,7 +96,8 @@ void Player::Until(std::string_view what, const std::function<bool()>& condition
 float Player::TurnTowards(Vec3 direction) {
     const SimpleSmoothMouseLook& look = *SimpleSmoothMouseLook::instance;
     const Vec3 angles = ToEuler(LookRotation(direction));
-    const Vec2 turn{DeltaAngle(look.desiredX, angles.y), glm::clamp(DeltaAngle(0, angles.x), -87.0f, 87.0f) - look.desiredY};
+    const Vec2 turn{DeltaAngle(look.desiredX, angles.y),
+                    glm::clamp(DeltaAngle(0, angles.x), -87.0f, 87.0f) - look.desiredY};
     if (glm::length(turn) > 0.05f) hands.Turn(ClampLength({turn, 0}, degreesPerSecond * session.frameSeconds()));
     return glm::length(turn);
 }
@@ -104,7 +105,11 @@ float Player::TurnTowards(Vec3 direction) {
 void Player::LookAt(Vec3 point) {
     hands.Move({0, 0});
     // The camera eases after both the view and the body, so it is only on target a little later.
-    Passes([&] { return TurnTowards(point - Eyes()) < 0.3f && AngleBetween(Body().mainCam->forward(), point - Eyes()) < 0.6f; }, 2);
+    Passes(
+        [&] {
+            return TurnTowards(point - Eyes()) < 0.3f && AngleBetween(Body().mainCam->forward(), point - Eyes()) < 0.6f;
+        },
+        2);
 }
 
 void Player::Settle() {
@@ -180,7 +185,8 @@ bool Player::OpenDoorAhead(Vec3 towards) {
     const float reach = std::min(doorReach, glm::length(way) + 0.45f);
     const auto hit = Physics::Raycast(origin, way, reach, PlayerInteraction::instance->interactionLayers);
     const Ref<ContainerBehaviour> door = hit ? hit->collider->object().Get<ContainerBehaviour>() : nullptr;
-    if (!door || door->object().tag != "Door" || !(IsMoving(*door) || door->state == ContainerState::CLOSED)) return false;
+    if (!door || door->object().tag != "Door" || !(IsMoving(*door) || door->state == ContainerState::CLOSED))
+        return false;
 
     hands.Move({0, 0});
     if (!IsMoving(*door)) {
@@ -193,13 +199,17 @@ bool Player::OpenDoorAhead(Vec3 towards) {
 
 void Player::Climb(Vec3 to) {
     Crouch(false);
-    Until("the end of the ladder", [&] {
-        const Vec3 rest = to - Feet();
-        const bool steep = std::abs(rest.y) > 0.15f && Body().onLadder;
-        const Vec3 level = glm::length(Flat(rest)) > 0.1f ? Normalized(Flat(rest)) : Flat(Body().transform().forward());
-        hands.Move({0, TurnTowards(level + Axis::up * (steep ? std::copysign(3.0f, rest.y) : 0)) < 20 ? 1 : 0});
-        return glm::length(Flat(rest)) < 0.3f && std::abs(rest.y) < 0.4f;
-    }, 20);
+    Until(
+        "the end of the ladder",
+        [&] {
+            const Vec3 rest = to - Feet();
+            const bool steep = std::abs(rest.y) > 0.15f && Body().onLadder;
+            const Vec3 level =
+                glm::length(Flat(rest)) > 0.1f ? Normalized(Flat(rest)) : Flat(Body().transform().forward());
+            hands.Move({0, TurnTowards(level + Axis::up * (steep ? std::copysign(3.0f, rest.y) : 0)) < 20 ? 1 : 0});
+            return glm::length(Flat(rest)) < 0.3f && std::abs(rest.y) < 0.4f;
+        },
+        20);
 }
 
 void Player::Dodge() {
@@ -241,7 +251,9 @@ bool Player::OpenUpFor(const InteractableItem& target) {
 
     // A map that is entered again has its hatch shut and its ladder back where it stood.
     const auto unused = [&](const InteractableItem& item) { return item.interactionAvailable && &item != &target; };
-    if (!obstacle) obstacle = FindNearest<CompuertaBehaviour>([&](const auto& hatch) { return hatch.canBeOpened && unused(hatch); });
+    if (!obstacle)
+        obstacle =
+            FindNearest<CompuertaBehaviour>([&](const auto& hatch) { return hatch.canBeOpened && unused(hatch); });
     if (!obstacle) obstacle = FindNearest<MoveStairsAction>(unused);
     if (!obstacle) return false;
     Use(*obstacle);

@@ -88,10 +88,12 @@ void Player::ShakeOffVesk() {
             if (worth > best) std::tie(refuge, best) = std::pair(place, worth);
         }
         WalkTo(refuge);
-        Passes([] {
-            return !PlayerController::instance->knowFollowedByEnemie ||
-                   glm::distance(VeskBehaviour::instance->transform().position(), Feet()) < 7;
-        }, 12);
+        Passes(
+            [] {
+                return !PlayerController::instance->knowFollowedByEnemie ||
+                       glm::distance(VeskBehaviour::instance->transform().position(), Feet()) < 7;
+            },
+            12);
         Step();
     }
 }
@@ -130,27 +132,33 @@ void Player::Ram(Vec3 point, const std::function<bool()>& done) {
     constexpr float lookAhead = 2.2f, reverseSeconds = 1.6f;
     const Ref<VehicleController> kart = PlayerController::instance->car;
     float stalled = 0, reversing = 0, steering = 0;
-    Until("the kart to get through", [&] {
-        const Vec3 position = kart->transform().position();
-        const NavPath path = NavMesh::Current()->FindPath(position, point, {.links = false, .crawling = false});
-        Vec3 towards = point;
-        for (const NavPath::Corner& corner : path.corners) {
-            if (FlatDistance(corner.position, position) < lookAhead || FlatDistance(corner.position, point) < lookAhead) continue;
-            towards = corner.position;
-            break;
-        }
-        if (reversing > 0) {
-            reversing -= session.frameSeconds();
-            hands.Move({-glm::sign(steering), -1});
-        } else {
-            const float off = DeltaAngle(kart->transform().euler().y, ToEuler(LookRotation(Flat(towards - position))).y);
-            steering = glm::clamp(off / 15, -1.0f, 1.0f);
-            stalled = kart->currentSpeed() < 2 ? stalled + session.frameSeconds() : 0;
-            if (stalled > 0.8f) std::tie(stalled, reversing) = std::pair(0, reverseSeconds);
-            hands.Move({steering, 1});
-        }
-        return done();
-    }, 120);
+    Until(
+        "the kart to get through",
+        [&] {
+            const Vec3 position = kart->transform().position();
+            const NavPath path = NavMesh::Current()->FindPath(position, point, {.links = false, .crawling = false});
+            Vec3 towards = point;
+            for (const NavPath::Corner& corner : path.corners) {
+                if (FlatDistance(corner.position, position) < lookAhead ||
+                    FlatDistance(corner.position, point) < lookAhead)
+                    continue;
+                towards = corner.position;
+                break;
+            }
+            if (reversing > 0) {
+                reversing -= session.frameSeconds();
+                hands.Move({-glm::sign(steering), -1});
+            } else {
+                const float off =
+                    DeltaAngle(kart->transform().euler().y, ToEuler(LookRotation(Flat(towards - position))).y);
+                steering = glm::clamp(off / 15, -1.0f, 1.0f);
+                stalled = kart->currentSpeed() < 2 ? stalled + session.frameSeconds() : 0;
+                if (stalled > 0.8f) std::tie(stalled, reversing) = std::pair(0, reverseSeconds);
+                hands.Move({steering, 1});
+            }
+            return done();
+        },
+        120);
     hands.Move({0, 0});
 }
 

@@ -12,8 +12,10 @@ namespace {
 /// Every setting, as the game manager reads it.
 std::vector<float> Settings() {
     std::vector<float> values;
-    for (const CheckBoxType type : AllEnumerators<CheckBoxType>()) values.push_back(GameManager::instance->GetSettingsValue(type));
-    for (const SliderType type : AllEnumerators<SliderType>()) values.push_back(GameManager::instance->GetSettingsValue(type));
+    for (const CheckBoxType type : AllEnumerators<CheckBoxType>())
+        values.push_back(GameManager::instance->GetSettingsValue(type));
+    for (const SliderType type : AllEnumerators<SliderType>())
+        values.push_back(GameManager::instance->GetSettingsValue(type));
     return values;
 }
 
@@ -38,7 +40,8 @@ void ChangeEverySetting(Player& player) {
         if ((before && box->isMultipleCheck()) || !changed.insert(box->checkBoxType).second) continue;
         player.hands.Press(box->object());
         // The tutorial cannot be switched off before it has been played once.
-        if (box->checkBoxType != CheckBoxType::TUTORIAL) Expect(box->isEnabled != before, NameOf(box->checkBoxType) + " to change");
+        if (box->checkBoxType != CheckBoxType::TUTORIAL)
+            Expect(box->isEnabled != before, NameOf(box->checkBoxType) + " to change");
     }
     player.session.Shot("settings changed");
 }
@@ -52,7 +55,8 @@ void ChangeLanguage(Flight& flight) {
         player.hands.Press(box->object());
         break;
     }
-    Expect(Localization::CurrentLanguage() != before && TransitionManager::instance->loading, "the menu to reload in another language");
+    Expect(Localization::CurrentLanguage() != before && TransitionManager::instance->loading,
+           "the menu to reload in another language");
     flight.ReachMenu();
 }
 

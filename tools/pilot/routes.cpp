@@ -33,14 +33,18 @@ bool Trapped() {
 
 /// Another game's advertisement stays up until it is closed.
 void CloseWhatCovers(Player& player, const std::function<bool()>& uncovered) {
-    player.session.Until("a clear menu", [&] {
-        if (!uncovered() && ScreenIsClear() && Time::Frame() % 60 == 0) {
-            for (const Ref<Button>& button : Scenes::FindAll<Button>()) {
-                if (button && button->shortcut == Key::Escape && Ui::CanPress(button->object())) player.hands.Press(button->object());
+    player.session.Until(
+        "a clear menu",
+        [&] {
+            if (!uncovered() && ScreenIsClear() && Time::Frame() % 60 == 0) {
+                for (const Ref<Button>& button : Scenes::FindAll<Button>()) {
+                    if (button && button->shortcut == Key::Escape && Ui::CanPress(button->object()))
+                        player.hands.Press(button->object());
+                }
             }
-        }
-        return uncovered();
-    }, 90);
+            return uncovered();
+        },
+        90);
 }
 
 void AwaitOffer(Session& session) {
@@ -98,7 +102,8 @@ void SeeGameOver(Flight& flight) {
 void WatchEnding(Flight& flight) {
     constexpr int longestEnding = 40;
     Session& session = flight.player.session;
-    for (int shots = 0; !session.Passes([] { return Hands::FindButton("close_completegame_clickevent") != nullptr; }, 3); ++shots) {
+    for (int shots = 0;
+         !session.Passes([] { return Hands::FindButton("close_completegame_clickevent") != nullptr; }, 3); ++shots) {
         Expect(shots < longestEnding, "the ending to end");
         session.Shot("ending");
     }
@@ -186,7 +191,9 @@ void PlayTutorialRoute(Flight& flight) {
     Expect(TutorialController::IsAtStep(TutorialStepName::LOOK_AROUND), "the tutorial's first step");
 
     const PuzleItemName cargo = PuzleItemName::TIRACHINAS;
-    const auto placeInVan = [&] { return Nearest<VanSceneBehaviour>().transform().ToLocal(Item(cargo).transform().position()); };
+    const auto placeInVan = [&] {
+        return Nearest<VanSceneBehaviour>().transform().ToLocal(Item(cargo).transform().position());
+    };
     Vec3 lay{0};
     flight.Persevere([&] {
         PlayLinks(player, HomeLinks());
@@ -227,7 +234,8 @@ void PlayCaughtRoute(Flight& flight) {
 
     flight.StartRun();
     LeaveHome(flight, GameScene::PARQUE);
-    for (const PuzleName escape : {PuzleName::JOIN_CABLES, PuzleName::BREAK_CASETA_WINDOW, PuzleName::REMOVE_CASETA_WINDOW_NAILS}) {
+    for (const PuzleName escape :
+         {PuzleName::JOIN_CABLES, PuzleName::BREAK_CASETA_WINDOW, PuzleName::REMOVE_CASETA_WINDOW_NAILS}) {
         SeekCapture(player);
         flight.Recover();
         Expect(Completed(escape), "to have escaped by " + NameOf(escape));
@@ -248,12 +256,14 @@ void PlayCaughtRoute(Flight& flight) {
 
 void PlayWinRoute(Flight& flight) {
     Player& player = flight.player;
-    if (flight.mode != GameMode::GHOST) flight.game.Provide("remote-tuning.json", fmt::format(R"({{"lives_amount": {}}})", mostCaptures));
+    if (flight.mode != GameMode::GHOST)
+        flight.game.Provide("remote-tuning.json", fmt::format(R"({{"lives_amount": {}}})", mostCaptures));
     flight.game.Start();
     flight.ReachMenu();
     flight.StartRun();
     flight.Persevere([&] {
-        for (const auto links : {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {
+        for (const auto links :
+             {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {
             PlayLinks(player, links());
         }
         player.Fetch(PuzleItemName::LLAVES_REPUESTO);

@@ -55,7 +55,8 @@ bool Holds(const std::string& claim) {
 void Print(const std::string& path) {
     if (!path.empty()) {
         const SceneObject& object = ObjectNamed(path);
-        return fmt::print("{} at {} turned {}\n", object.Path(), object.transform().position(), object.transform().euler());
+        return fmt::print("{} at {} turned {}\n", object.Path(), object.transform().position(),
+                          object.transform().euler());
     }
     fmt::print("in {}\n", Whereabouts());
     if (const Ref<VeskBehaviour> vesk = VeskBehaviour::instance; vesk && vesk->object().active()) {
@@ -83,10 +84,14 @@ Commands CommandsFor(Flight& flight) {
     using Text = const std::string&;
     return {
         {"wait", [&](Text seconds) { player.session.Wait(Number(seconds)); }},
-        {"tap", [&](Text name) { Hands::FindButton(name) ? player.hands.Press(name) : player.hands.Press(ObjectNamed(name)); }},
+        {"tap",
+         [&](Text name) {
+             Hands::FindButton(name) ? player.hands.Press(name) : player.hands.Press(ObjectNamed(name));
+         }},
         {"key", [&](Text arguments) { HoldKey(player, arguments); }},
         {"do", [&](Text action) { player.hands.Do(Enumerator<Action>(action)); }},
-        {"walk to", [&](Text place) { player.WalkTo(NavMesh::Current()->NearestPoint(Place(place)).value_or(Place(place))); }},
+        {"walk to",
+         [&](Text place) { player.WalkTo(NavMesh::Current()->NearestPoint(Place(place)).value_or(Place(place))); }},
         {"look at", [&](Text place) { player.LookAt(Place(place)); }},
         {"use", [&](Text name) { player.Use(ObjectNamed(name).Require<InteractableItem>()); }},
         {"take", [&](Text item) { player.Fetch(Enumerator<PuzleItemName>(item)); }},
@@ -114,7 +119,8 @@ void RunScript(Flight& flight, const std::filesystem::path& file) {
         line.erase(0, line.find_first_not_of(" \t"));
         if (line.empty()) continue;
         try {
-            const auto command = std::ranges::find_if(commands, [&](const auto& entry) { return (line + ' ').starts_with(entry.first + ' '); });
+            const auto command = std::ranges::find_if(
+                commands, [&](const auto& entry) { return (line + ' ').starts_with(entry.first + ' '); });
             if (command == commands.end()) throw Stuck("unknown command");
             command->second(SplitWord("- " + line.substr(command->first.size())).second);
         } catch (const std::exception& error) {

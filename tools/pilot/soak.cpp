@@ -87,11 +87,13 @@ private:
     void Stumble() {
         const Vec2 axes{chance_.Range(-1.0f, 1.0f), chance_.Range(-0.5f, 1.0f)};
         const Vec2 turn{chance_.Range(-2.0f, 2.0f), chance_.Range(-0.5f, 0.5f)};
-        player_.Passes([&] {
-            player_.hands.Move(axes);
-            player_.hands.Turn(turn);
-            return false;
-        }, chance_.Range(0.5f, 5.0f));
+        player_.Passes(
+            [&] {
+                player_.hands.Move(axes);
+                player_.hands.Turn(turn);
+                return false;
+            },
+            chance_.Range(0.5f, 5.0f));
         if (chance_.Value() < 0.5f) player_.hands.Do(Action::drop);
     }
 
@@ -101,10 +103,13 @@ private:
         if (Feet().y < underground) Log::Error("the player has fallen out of {}", Whereabouts());
         for (const Ref<PuzleItemBehaviour>& item : InteractableItemsManager::instance->puzleItemInstances) {
             const PuzleItemData& data = *item->data;
-            if (!data.isDirty || data.IsUsedUp() || item->playerOwned || MapOf(item->itemName) != GameManager::CurrentScene()) continue;
+            if (!data.isDirty || data.IsUsedUp() || item->playerOwned ||
+                MapOf(item->itemName) != GameManager::CurrentScene())
+                continue;
             // One that is falling is on its way back to where it was taken.
             const bool missing = !item->object().active() || item->transform().position().y < 2 * lowestHeight;
-            if (missing && lost_.insert(item->itemName).second) Log::Warning("{} is lost in {}", NameOf(item->itemName), Whereabouts());
+            if (missing && lost_.insert(item->itemName).second)
+                Log::Warning("{} is lost in {}", NameOf(item->itemName), Whereabouts());
         }
     }
 

@@ -25,7 +25,8 @@ bool FadedIn() {
     return TransitionManager::instance && !TransitionManager::instance->loading && !Time::IsHeld();
 }
 
-void ShotOfWindow(Session& session, std::string_view name, const std::function<void()>& open, const std::function<void()>& close) {
+void ShotOfWindow(Session& session, std::string_view name, const std::function<void()>& open,
+                  const std::function<void()>& close) {
     open();
     session.Wait(0.6f);
     session.Shot(name);
@@ -33,22 +34,26 @@ void ShotOfWindow(Session& session, std::string_view name, const std::function<v
 }
 
 void ShotOfWindow(Session& session, const std::string& name) {
-    ShotOfWindow(session, name, [&] { UIEventsManager::instance->OnClickedUI(name + "_clickopen"); },
-                 [&] { UIEventsManager::instance->OnClickedUI(name + "_clickclose"); });
+    ShotOfWindow(
+        session, name, [&] { UIEventsManager::instance->OnClickedUI(name + "_clickopen"); },
+        [&] { UIEventsManager::instance->OnClickedUI(name + "_clickclose"); });
 }
 
 template <class Controller>
 void ShotOfWindow(Session& session, std::string_view name) {
     const Ref<Controller> controller = Controller::instance;
-    ShotOfWindow(session, name, [&] { controller->ShowWindow(); }, [&] {
-        controller->window->SetActive(false);
-        Time::SetScale(1);
-    });
+    ShotOfWindow(
+        session, name, [&] { controller->ShowWindow(); },
+        [&] {
+            controller->window->SetActive(false);
+            Time::SetScale(1);
+        });
 }
 
 void TourMenu(Session& session) {
     session.Shot("menu");
-    for (const char* window : {"playsettings", "menusettings", "languagesettings", "credits", "hints"}) ShotOfWindow(session, window);
+    for (const char* window : {"playsettings", "menusettings", "languagesettings", "credits", "hints"})
+        ShotOfWindow(session, window);
     if (SceneObject* button = Scenes::FindObject("CalendarButton")) {
         Hands hands(session);
         ShotOfWindow(session, "calendar", [&] { hands.Press(*button); }, [&] { hands.Tap(Key::Escape); });
@@ -63,15 +68,17 @@ void TourWindowsOfMaps(Session& session) {
     ShotOfWindow<GameOverWindowController>(session, "game over");
     ShotOfWindow<CompleteGameWindowController>(session, "completed");
     ShotOfWindow(session, "hints");
-    ShotOfWindow(session, "extra life", [] { RI_AdsManager::instance->ShowExtraLifePopup(); },
-                 [] { RI_AdsManager::instance->extralifeRI->Close(); });
+    ShotOfWindow(
+        session, "extra life", [] { RI_AdsManager::instance->ShowExtraLifePopup(); },
+        [] { RI_AdsManager::instance->extralifeRI->Close(); });
 }
 
 void TourViewpoints(Session& session) {
     const SceneObject* viewpoints = Scenes::FindObject("Viewpoints", Search::All);
     if (!viewpoints) return;
     for (const SceneObject* viewpoint : viewpoints->children()) {
-        ShotFrom(session, Scenes::Current().name + " " + viewpoint->name, viewpoint->transform().position(), viewpoint->transform().rotation());
+        ShotFrom(session, Scenes::Current().name + " " + viewpoint->name, viewpoint->transform().position(),
+                 viewpoint->transform().rotation());
     }
 }
 
@@ -170,7 +177,9 @@ void Tour(Installation& game, Session& session, const TourSettings& settings) {
 void DrawPlan(const std::filesystem::path& file) {
     constexpr float pixelsPerMetre = 18, gridMetres = 5;
     std::vector<NavMesh::Triangle> triangles = NavMesh::Current()->Triangles();
-    const auto middleOf = [](const NavMesh::Triangle& t) { return (t.corners[0] + t.corners[1] + t.corners[2]) / 3.0f; };
+    const auto middleOf = [](const NavMesh::Triangle& t) {
+        return (t.corners[0] + t.corners[1] + t.corners[2]) / 3.0f;
+    };
     const auto reachable = [&](const NavMesh::Triangle& t) { return FindWay(Feet(), middleOf(t)).has_value(); };
     // Roofs must not hide the rooms below them.
     std::ranges::sort(triangles, {}, [&](const NavMesh::Triangle& t) { return middleOf(t).y; });
@@ -188,13 +197,17 @@ void DrawPlan(const std::filesystem::path& file) {
     for (auto triangle = triangles.begin(); triangle != triangles.end(); ++triangle) {
         const float height = middleOf(*triangle).y;
         if (triangle < firstReachable && height > 2) continue;
-        const Vec3 colour = triangle < firstReachable ? Vec3(0.6f, 0.15f, 0.15f) : triangle->crawl ? Vec3(0.9f, 0.8f, 0.1f) : Vec3(0.2f, 0.6f, 0.25f + height / 5);
-        const Vec2 a = project(triangle->corners[0]), b = project(triangle->corners[1]), c = project(triangle->corners[2]);
+        const Vec3 colour = triangle < firstReachable ? Vec3(0.6f, 0.15f, 0.15f)
+                            : triangle->crawl         ? Vec3(0.9f, 0.8f, 0.1f)
+                                                      : Vec3(0.2f, 0.6f, 0.25f + height / 5);
+        const Vec2 a = project(triangle->corners[0]), b = project(triangle->corners[1]),
+                   c = project(triangle->corners[2]);
         const Mat3 toWeights = glm::inverse(Mat3(Vec3(a, 1), Vec3(b, 1), Vec3(c, 1)));
         const IVec2 from = glm::min(a, glm::min(b, c)), to = glm::max(a, glm::max(b, c));
         for (int y = from.y; y <= to.y; ++y) {
             for (int x = from.x; x <= to.x; ++x) {
-                if (glm::all(glm::greaterThan(toWeights * Vec3(x, y, 1), Vec3(-1e-3f)))) plan.at(x, y) = ToPixel({colour, 1});
+                if (glm::all(glm::greaterThan(toWeights * Vec3(x, y, 1), Vec3(-1e-3f))))
+                    plan.at(x, y) = ToPixel({colour, 1});
             }
         }
     }

@@ -49,7 +49,8 @@ bool GoesAgainstOneWayDoor(const NavPath& path) {
 
 std::optional<NavPath> Walk(Vec3 from, Vec3 to) {
     NavPath path = NavMesh::Current()->FindPath(from, to);
-    if (!path.found() || FlatDistance(path.end(), to) > arrivalSlack || std::abs(path.end().y - to.y) > 1) return std::nullopt;
+    if (!path.found() || FlatDistance(path.end(), to) > arrivalSlack || std::abs(path.end().y - to.y) > 1)
+        return std::nullopt;
     return path;
 }
 
@@ -88,7 +89,8 @@ std::vector<Crossing> Crossings() {
         add(*jump, jump->p2, jump->p1);
     }
     for (const Ref<UseAnimationAction>& action : Scenes::FindAll<UseAnimationAction>()) {
-        for (const auto* way : {&action->forwardAnimation, &action->reverseAnimation}) add(*action, way->startPoint, way->endPoint);
+        for (const auto* way : {&action->forwardAnimation, &action->reverseAnimation})
+            add(*action, way->startPoint, way->endPoint);
     }
     return crossings;
 }
@@ -209,7 +211,8 @@ std::vector<Vec3> AimPoints(const SceneObject& target) {
             points.push_back(target.transform().ToWorld(shape.center));
             for (const Vec3 axis : {Axis::up, Axis::right, Axis::forward}) {
                 for (const float side : {0.3f, -0.3f}) {
-                    points.push_back(target.transform().ToWorld(shape.center + shape.rotation * (axis * shape.size * side)));
+                    points.push_back(
+                        target.transform().ToWorld(shape.center + shape.rotation * (axis * shape.size * side)));
                 }
             }
         }

@@ -96,17 +96,21 @@ bool Hits(Vec3 feet, const SceneObject& target, float range) {
 Reach::Reach() {
     const DoorsAjar ajar;
     SceneObject& probe = Instantiate(ObjectTemplate(Data::Parse(fmt::format(
-        "{{name: Probe, layer: Player, CharacterController: {{radius: 0.28, height: {}, center: [0, {}, 0]}}}}", bodyHeight, bodyHeight / 2))));
+        "{{name: Probe, layer: Player, CharacterController: {{radius: 0.28, height: {}, center: [0, {}, 0]}}}}",
+        bodyHeight, bodyHeight / 2))));
     CharacterController& body = probe.Require<CharacterController>();
-    for (const Ref<CharacterController>& other : Scenes::FindAll<CharacterController>()) Physics::IgnoreCollision(body, *other);
+    for (const Ref<CharacterController>& other : Scenes::FindAll<CharacterController>())
+        Physics::IgnoreCollision(body, *other);
 
     std::set<std::array<int, 3>> seen;
     const auto land = [&] {
         do {
             body.Move(-Axis::up);
-        } while (!body.isGrounded() && body.feet().y > deepestPit && Physics::Raycast(body.feet() + Axis::up * 0.1f, -Axis::up, 0.6f) == std::nullopt);
+        } while (!body.isGrounded() && body.feet().y > deepestPit &&
+                 Physics::Raycast(body.feet() + Axis::up * 0.1f, -Axis::up, 0.6f) == std::nullopt);
         const glm::ivec3 key = glm::round(body.feet() / Vec3(cell, 0.5f, cell));
-        if (seen.insert({key.x, key.y, key.z}).second) (body.feet().y > deepestPit ? places : leaks).push_back(body.feet());
+        if (seen.insert({key.x, key.y, key.z}).second)
+            (body.feet().y > deepestPit ? places : leaks).push_back(body.feet());
     };
     const auto dropAt = [&](Vec3 place) {
         probe.transform().SetPosition(place + Axis::up * 0.05f);
@@ -143,7 +147,8 @@ bool Reach::Includes(Vec3 place, float within) const {
 
 bool Reach::CanUse(const SceneObject& target) const {
     const DoorsAjar ajar;
-    return target.active() && std::ranges::any_of(places, [&](Vec3 feet) { return Hits(feet, target, Ray().interactionDistance); });
+    return target.active() &&
+           std::ranges::any_of(places, [&](Vec3 feet) { return Hits(feet, target, Ray().interactionDistance); });
 }
 
 std::vector<Vec3> Reach::PlacesThatSee(const SceneObject& target) const {
@@ -153,7 +158,8 @@ std::vector<Vec3> Reach::PlacesThatSee(const SceneObject& target) const {
     return seeing;
 }
 
-MapTest::MapTest() : session({.shotsDir = std::getenv("HOLLOWPINE_SHOTS") ? std::getenv("HOLLOWPINE_SHOTS") : "", .talkative = true}) {
+MapTest::MapTest()
+    : session({.shotsDir = std::getenv("HOLLOWPINE_SHOTS") ? std::getenv("HOLLOWPINE_SHOTS") : "", .talkative = true}) {
     player.skipsCutScenes = !std::getenv("HOLLOWPINE_SHOTS");
 }
 
@@ -167,7 +173,8 @@ MapTest::~MapTest() {
 
 void MapTest::Start(std::uint64_t seed, bool touch) {
     EXPECT_EQ(game ? game->errors() : 0, 0) << "errors in the log";
-    game.emplace(App::Options{{.seed = seed}, touch}, std::getenv("HOLLOWPINE_SHOTS"), std::getenv("HOLLOWPINE_TEST_LOG"));
+    game.emplace(App::Options{{.seed = seed}, touch}, std::getenv("HOLLOWPINE_SHOTS"),
+                 std::getenv("HOLLOWPINE_TEST_LOG"));
     StageMenu(*game, session);
 }
 
@@ -187,7 +194,8 @@ void MapTest::ComeBack(std::initializer_list<std::string_view> puzzleSounds) {
     Visit(map == GameScene::CASETA ? GameScene::PARQUE : GameScene::CASETA);
     MessagesManager::instance->DisableMessage();
     const auto used = usedItems();
-    const Ref<PuzleItemBehaviour> carried = PlayerController::instance->carryingItem ? PlayerController::instance->currentItem : nullptr;
+    const Ref<PuzleItemBehaviour> carried =
+        PlayerController::instance->carryingItem ? PlayerController::instance->currentItem : nullptr;
     const SoundLog sounds;
 
     Visit(map);

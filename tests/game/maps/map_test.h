@@ -17,7 +17,8 @@ public:
     Reach();
 
     bool Includes(Vec3 place, float within = 0.6f) const;
-    /// Whether the interaction ray gets to the object from anywhere, with every unlocked door and drawer out of its way.
+    /// Whether the interaction ray gets to the object from anywhere, with every unlocked door and drawer out of its
+    /// way.
     bool CanUse(const SceneObject& target) const;
     /// The places from which the object is in plain sight, at any distance.
     std::vector<Vec3> PlacesThatSee(const SceneObject& target) const;
@@ -38,7 +39,8 @@ protected:
     void Start(std::uint64_t seed = 1, bool touch = false);
     /// Goes to a map, or leaves and enters it again, and waits for the controls.
     void Visit(GameScene map);
-    /// Leaves the map and comes back, expecting the replay to show no toast, use up no item and make none of these sounds.
+    /// Leaves the map and comes back, expecting the replay to show no toast, use up no item and make none of these
+    /// sounds.
     void ComeBack(std::initializer_list<std::string_view> puzzleSounds = {});
     /// Into the hand, as if it had been brought along.
     void Give(PuzleItemName item);

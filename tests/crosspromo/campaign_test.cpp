@@ -233,7 +233,7 @@ TEST_F(CampaignTest, OverlappingLoadsShareOneDownloadAndNoneTouchesWhatIsOnScree
     ASSERT_TRUE(UntilLogged("Video finished"));
     EXPECT_TRUE(Named("VideoContainer").active());
 
-    PushKey(Key::Escape);
+    Ui::PressShortcut(Key::Escape);
     Step(gestureFrames);
     EXPECT_FALSE(Showing() || Music::IsMuted());
     ASSERT_TRUE(UntilReady());

@@ -33,7 +33,7 @@ protected:
             loudness = std::max(loudness, Loudness(signal));
             if (loop) {
                 float nearby = 0.001f;
-                for (std::size_t i = 2; i < 2000; ++i) {
+                for (std::size_t i = 2; i < Samples(0.15f); ++i) {
                     nearby = std::max({nearby, Kink(signal, i), Kink(signal, signal.size() - 1 - i)});
                 }
                 EXPECT_LE(Kink(signal, 0), 1.2f * nearby) << "the seam clicks";

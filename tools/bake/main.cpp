@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
             problems.emplace_back(error.what());
         }
     };
-    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs,
-                               Bake::AddVideoJobs, Bake::AddSoundJobs})
+    for (const auto addJobs : {Bake::AddVideoJobs, Bake::AddLightJobs, Bake::AddSoundJobs, Bake::AddTextureJobs})
         attempt([&] { addJobs(jobs); });
     attempt([&] {
         const char* cache = std::getenv("HOLLOWPINE_BAKE_CACHE");

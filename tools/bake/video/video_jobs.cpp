@@ -22,7 +22,7 @@ void ReadField(const Data& data, Animated& animated, Loading& loading) {
     ReadField(data, animated.value, loading);
 }
 
-/// An SVG drawing that moves. Positions are pixels from the middle of the picture, y down.
+/// An SVG drawing that moves over the background. Positions are pixels from the middle of the picture, y down.
 struct Cel {
     void Describe(Fields& fields) {
         std::string name;

@@ -25,7 +25,7 @@ public:
     void Describe(Fields& fields) override;
     Light light() const;
 
-    Color color{1, 0.8f, 0.55f};
+    Color color{1, 0.79f, 0.5f};
     float intensity = 1;
     float range = 7;
     /// The beam's full angle about the object's forward; 0 shines all round.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float lift = 0.012f;  ///< Off a surface, so that a ray does not meet the one that it leaves.
 constexpr float gatherReach = 12;
-constexpr float occlusionReach = 1.1f;
+constexpr float occlusionReach = 1.4f;
 constexpr float moonReach = 60;
 constexpr float moonSoftness = 0.022f;
 constexpr float reflectance = 0.55f;  ///< Of a typical texture, before its tint.
@@ -54,7 +54,13 @@ float Modelling(Vec3 direction) {
 struct Sample {
     Vec3 direct{0};
     Vec4 gathered{0};
-    bool buried = false;
+    float openness = 1;
+bool buried = false;
+
+    void TakeAfter(const Sample& other, float share) {
+        gathered = glm::mix(gathered, other.gathered, share);
+        openness = glm::mix(openness, other.openness, share);
+    }
 };
 
 class Baker {
@@ -192,12 +198,12 @@ private:
     }
 
     /// What a ray sees; nothing when it meets the inside of a solid.
-    std::optional<Vec4> Look(Vec3 point, Vec3 direction) const {
+    std::optional<Sample> Look(Vec3 point, Vec3 direction) const {
         const auto hit = tree_.Nearest(point, direction, gatherReach);
-        if (!hit) return Vec4(0, 0, 0, direction.y > 0 ? Modelling(direction) + 0.1f : indoors_);
+        if (!hit) return Sample{.gathered{0, 0, 0, direction.y > 0 ? Modelling(direction) + 0.1f : indoors_ * 0.6f}};
         if (hit->fromBehind) return std::nullopt;
-        const float openness = 0.12f + 0.88f * Clamp01(hit->distance / occlusionReach);
-        return Vec4(BounceFrom(*hit) * openness, indoors_ * Modelling(direction) * openness);
+        const float openness = 0.08f + 0.92f * glm::smoothstep(0.0f, occlusionReach, hit->distance);
+        return Sample{.gathered = Vec4(BounceFrom(*hit), indoors_ * Modelling(direction)) * openness, .openness = openness};
     }
 
     void Gather(Sample& sample, Vec3 point, Vec3 normal, int pattern) const {
@@ -209,14 +215,14 @@ private:
         const Mat3 frame(right, up, normal);
         const int rays = pattern < 0 ? vertexRays : texelRays;
         int behind = 0;
-        Vec4 sum{0};
         for (int i = 0; i < rays && !sample.buried; ++i) {
-            const auto seen =
-                Look(point, frame * (pattern < 0 ? vertexSpiral_[i] : texelSpiral_[i * patterns + pattern]));
-            sum += seen.value_or(Vec4(0));
-            sample.buried = !seen && ++behind > rays / 4;
+            const Vec3 direction = pattern < 0 ? vertexSpiral_[i] : texelSpiral_[i * patterns + pattern];
+            if (const auto seen = Look(point, frame * direction)) {
+                sample.TakeAfter(*seen, 1 / static_cast<float>(i + 1 - behind));
+            } else {
+                sample.buried = ++behind > rays / 4;
+            }
         }
-        sample.gathered = sum / static_cast<float>(rays - behind);
     }
 
     void FinishChart(const Scenery::Chart& chart, Image& lightmap) const {
@@ -244,7 +250,7 @@ private:
         };
         for (int pass = 0; pass < (traced_ ? 2 : 0); ++pass) {
             sweep(false, [](Sample& sample, const Sample& other, int, float& total) {
-                sample.gathered = glm::mix(sample.gathered, other.gathered, 1 / ++total);
+                sample.TakeAfter(other, 1 / ++total);
             });
         }
         if (traced_) {
@@ -258,7 +264,7 @@ private:
             sweep(true, [](Sample& sample, const Sample& other, int, float&) {
                 sample = sample.buried
                              ? other
-                             : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered)};
+                             : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered), std::min(sample.openness, other.openness)};
             });
         }
         for (int y = 0; y < chart.size.y; ++y) {
@@ -269,7 +275,9 @@ private:
     }
 
     Vec4 LightOf(const Sample& sample) const {
-        return sample.buried ? Vec4(0, 0, 0, indoors_ * 0.5f) : Vec4(sample.direct, 0) + sample.gathered;
+        if (sample.buried) return {0, 0, 0, indoors_ * 0.5f};
+// Direct light is dimmed in corners too: untrue, but it seats things where the shadows are too fine to show.
+return Vec4(sample.direct * glm::mix(0.4f, 1.0f, sample.openness), 0) + sample.gathered;
     }
 
     /// A buried vertex still colours the visible part of its triangles, so it takes after the rest of its piece.
@@ -324,7 +332,7 @@ private:
             if (!seen && ++behind > probeRays / 4) return probe;
             for (int axis = 0; seen && axis < 3; ++axis) {
                 const int side = axis * 2 + (direction[axis] < 0);
-                cube[side] += *seen * std::abs(direction[axis]);
+                cube[side] += seen->gathered * std::abs(direction[axis]);
                 weights[side] += std::abs(direction[axis]);
             }
         }

@@ -119,7 +119,7 @@ void Renderer::DrawWorld() {
     }
     const Camera* camera = MainCamera();
     painter().PaintScreen(camera ? ShotOfWorld(camera->viewpoint())
-                                 : Shot{.atmosphere = {.sky = false}, .background = Color::black, .quality = 1},
+                                 : Shot{.atmosphere = {.sky = false}, .background = Color::black},
                           Screen::Size());
     WarnOfChangedScenery();
 }

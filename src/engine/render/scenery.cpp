@@ -38,7 +38,8 @@ std::optional<Scenery::Chart> ChartOf(std::span<const Geometry::Vertex> face) {
     }
     if (glm::length(normal) < 1e-6f) return std::nullopt;
     normal = glm::normalize(glm::dot(normal, face[0].Normal()) < 0 ? -normal : normal);
-    const Vec3 across = glm::normalize(longest), along = glm::cross(normal, across);
+    if (glm::dot(normal, face[0].Normal()) < 0.99f || longest == Vec3(0)) return std::nullopt;
+const Vec3 across = glm::normalize(longest), along = glm::cross(normal, across);
     Extent flat;
     for (const auto& vertex : face) flat.Add((vertex.position - face[0].position) * Mat3(across, along, normal));
 
@@ -48,6 +49,16 @@ std::optional<Scenery::Chart> ChartOf(std::span<const Geometry::Vertex> face) {
                           .across = across * flat.size().x,
                           .along = along * flat.size().y,
                           .normal = normal};
+}
+
+/// Whether a run of a round shape's vertices is a face of its own, as the top of a round table or a rug is.
+bool IsFlatEnd(const Geometry& geometry, const Geometry::Piece& piece, std::uint32_t first, std::uint32_t end) {
+    if (end - first < 8) return false;
+    const auto inRun = [&](std::uint32_t at) { return geometry.indices[at] >= first && geometry.indices[at] < end; };
+    for (std::uint32_t at = piece.firstIndex; at < piece.firstIndex + piece.indexCount; at += 3) {
+        if (inRun(at) != inRun(at + 1) || inRun(at) != inRun(at + 2)) return false;
+    }
+    return true;
 }
 
 struct LightFileHeader {
@@ -83,12 +94,12 @@ Scenery::Scenery(const StaticObjects& objects) : atmosphere(objects.atmosphere) 
 
 void Scenery::FindCharts() {
     for (const Geometry::Piece& piece : geometry.pieces) {
-        if (!piece.planar || piece.blend == Blend::additive) continue;
-        if (glm::length(piece.extent.size()) < smallestChartedFace) continue;
+        if (piece.blend == Blend::additive || glm::length(piece.extent.size()) < smallestChartedFace) continue;
         const std::uint32_t end = piece.firstVertex + piece.vertexCount;
         for (std::uint32_t first = piece.firstVertex, last; first < end; first = last) {
             last = first + 1;
             while (last < end && geometry.vertices[last].normal == geometry.vertices[first].normal) ++last;
+            if (!piece.planar && !IsFlatEnd(geometry, piece, first, last)) continue;
             if (auto chart = ChartOf(std::span(geometry.vertices).subspan(first, last - first))) {
                 chart->firstVertex = first;
                 chart->vertexCount = last - first;

@@ -140,4 +140,31 @@ void main() {
 }
 )";
 
+inline constexpr std::string_view wholeScreen = R"(
+out vec2 uv;
+
+void main() {
+    uv = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+/// Finds which way an edge runs through the pixel, and blurs along it only.
+inline constexpr std::string_view smoothEdges = R"(
+uniform sampler2D picture;
+uniform vec2 pixel;
+in vec2 uv;
+out vec4 result;
+
+void main() {
+    // The four pixels that are shaded together each read outwards, so that between them they cover all their neighbours.
+    vec2 outwards = fract(gl_FragCoord.xy * 0.5) * 1.6 - 0.8;
+    float brightness = texture(picture, uv + outwards * pixel).g;
+    vec2 along = vec2(dFdy(brightness), -dFdx(brightness));
+    float contrast = length(along) + 0.0001;
+    along *= pixel * (0.75 * clamp(contrast * 22.0 - 0.4, 0.0, 1.0) / contrast);
+    result = 0.5 * (texture(picture, uv + along) + texture(picture, uv - along));
+}
+)";
+
 }  // namespace Engine::Shaders

@@ -31,9 +31,10 @@ struct QualityLevel {
     float resolution;
     float smallestDetail;  ///< A piece's size over its distance.
     int lamps;
-    int samples;  ///< Where there is a graphics card to take them.
+    bool smoothEdges;
 };
-constexpr QualityLevel qualityLevels[] = {{0.6f, 0.03f, 1, 0}, {1, 0.018f, 1, 0}, {1, 0.01f, 2, 4}};
+constexpr QualityLevel qualityLevels[] = {{0.6f, 0.04f, 1, false}, {1, 0.02f, 1, false}, {1, 0.012f, 2, true}};
+constexpr int multisamples = 4;
 
 constexpr float cellSize = 10;
 /// The nearest part of the depth range is kept for the overlay.
@@ -73,13 +74,21 @@ void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<c
     glBindVertexArray(0);
 }
 
-bool InView(const Extent& extent, const Mat4& clipRows) {
-    for (int plane = 0; plane < 6; ++plane) {
-        const Vec4 side = clipRows[3] + clipRows[plane / 2] * (plane % 2 == 0 ? 1.0f : -1.0f);
-        if (glm::dot(side, Vec4(extent.center(), 1)) + glm::dot(glm::abs(Vec3(side)), extent.size()) * 0.5f < 0)
-            return false;
+void AddLargeTriangles(const Geometry& geometry, const Geometry::Piece& piece, std::vector<Sight::Triangle>& found) {
+    constexpr float leastWidth = 0.25f, groundHeight = 0.3f;
+    if (piece.blend != Blend::opaque || piece.extent.max.y < groundHeight || glm::length(piece.extent.size()) < 1) return;
+    for (std::uint32_t at = piece.firstIndex; at < piece.firstIndex + piece.indexCount; at += 3) {
+        const auto corner = [&](int n) { return geometry.vertices[geometry.indices[at + n]].position; };
+        const Vec3 a = corner(0), b = corner(1), c = corner(2);
+        const float longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+        if (glm::length(glm::cross(b - a, c - a)) > leastWidth * longest) found.push_back({a, b, c});
     }
-    return true;
+}
+
+/// Solid things go from near to far, so that they hide as much as they can and the ground comes last; the rest go back.
+float Order(const Extent& extent, Blend blend, Vec3 eye) {
+    const float far = glm::distance(extent.center(), eye) + glm::length(extent.size()) * 0.5f;
+    return blend >= Blend::transparent ? -far : far;
 }
 
 void Blit(unsigned from, IVec2 fromSize, unsigned to, IVec2 toSize) {
@@ -104,12 +113,11 @@ Image ReadPixels(IVec2 size) {
 
 struct ShotPainter::Draw {
     const Shot::Thing* thing;
-    const GpuMesh::Batch* batch;
     Extent extent;
     Blend blend;
     bool overlay;
     float order;
-    std::uint32_t indexCount;
+std::uint32_t firstIndex, indexCount;
 };
 
 void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture) {
@@ -124,8 +132,9 @@ void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t tex
 }
 
 void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
-    if (size != wanted)
-        *this = {Gl::Name(Kind::Framebuffer), Gl::Name(Kind::Renderbuffer), Gl::Name(Kind::Renderbuffer)};
+    if (size != wanted) {
+        *this = {Gl::Name(Kind::Framebuffer), Gl::Name(samples > 0 ? Kind::Renderbuffer : Kind::Texture), Gl::Name(Kind::Renderbuffer)};
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
     if (std::exchange(size, wanted) == wanted) return;
     const auto attach = [&](const Gl::Name& buffer, GLenum format, GLenum attachment) {
@@ -133,8 +142,14 @@ void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.id());
     };
-    attach(color, GL_RGBA8, GL_COLOR_ATTACHMENT0);
     attach(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+    if (samples > 0) return attach(color, GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    glBindTexture(GL_TEXTURE_2D, color.id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id(), 0);
 }
 
 ShotPainter::ShotPainter() {
@@ -142,7 +157,7 @@ ShotPainter::ShotPainter() {
     software_ = driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
 }
 
-GpuMesh ShotPainter::Upload(Geometry geometry, bool byPlace) {
+GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
     const auto sizeOf = [&](const Geometry::Piece& piece) {
         // A lit window or bulb is seen from much further than its size suggests.
         return glm::length(piece.extent.size()) * (geometry.vertices[piece.firstVertex].emission > 0 ? 4 : 1);
@@ -153,9 +168,9 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool byPlace) {
         for (auto& vertex : std::span(geometry.vertices).subspan(piece.firstVertex, piece.vertexCount))
             vertex.texture = texture;
         // Roads and the ground go together, or each would swell the box of one cell.
-        const bool sprawling = byPlace && glm::length(piece.extent.size()) > 2.5f * cellSize;
+        const bool sprawling = scenery && glm::length(piece.extent.size()) > 2.5f * cellSize;
         const float cell = piece.blend == Blend::opaque ? cellSize : 3 * cellSize;
-        const glm::ivec3 place = byPlace && !sprawling ? glm::floor(piece.extent.center() / cell) : Vec3(0);
+        const glm::ivec3 place = scenery && !sprawling ? glm::floor(piece.extent.center() / cell) : Vec3(0);
         groups[{piece.blend, piece.layer, sprawling, place.x, place.z}].push_back(&piece);
     }
 
@@ -163,37 +178,53 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool byPlace) {
     std::vector<std::uint32_t> indices;
     for (auto& [key, pieces] : groups) {
         std::ranges::stable_sort(pieces, std::greater(), [&](const auto* piece) { return sizeOf(*piece); });
-        GpuMesh::Batch& batch = mesh.batches.emplace_back(pieces[0]->blend, Layer{pieces[0]->layer}, Extent(),
-                                                          static_cast<std::uint32_t>(indices.size()));
+        GpuMesh::Batch& batch = mesh.batches.emplace_back(pieces[0]->blend, Layer{pieces[0]->layer});
         for (const Geometry::Piece* piece : pieces) {
             const auto first = geometry.indices.begin() + piece->firstIndex;
-            indices.insert(indices.end(), first, first + piece->indexCount);
+            batch.pieces.push_back({piece->extent, sizeOf(*piece), static_cast<std::uint32_t>(indices.size()), piece->indexCount});
+indices.insert(indices.end(), first, first + piece->indexCount);
             batch.extent.Add(piece->extent);
-            batch.stops.push_back({sizeOf(*piece), static_cast<std::uint32_t>(indices.size()) - batch.firstIndex});
+            if (scenery) AddLargeTriangles(geometry, *piece, batch.largeTriangles);
         }
     }
-    Fill(mesh, geometry.vertices, indices, GL_STATIC_DRAW);
+    if (scenery) mesh.allIndices.swap(indices);
+Fill(mesh, geometry.vertices, indices, GL_STATIC_DRAW);
     return mesh;
 }
 
-void ShotPainter::PaintScreen(const Shot& shot, IVec2 size) {
+void ShotPainter::PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size) {
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
-    if (level.samples > 0 && (!software_ || getenv("MS"))) {
-        multisampled_.Bind(size, level.samples);
+    if (shot.things.empty() || (reducedSize == size && !level.smoothEdges)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        Paint(shot, size);
+    } else if (!level.smoothEdges) {
+        between_.Bind(reducedSize);
+        Paint(shot, reducedSize);
+        Blit(between_.framebuffer.id(), reducedSize, framebuffer, size);
+    } else if (software_) {
+        // Multisampling alone would cost a software rasteriser more than the rest of the frame.
+        between_.Bind(size);
+        Paint(shot, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        SmoothEdges(between_);
+    } else {
+        multisampled_.Bind(size, multisamples);
         Paint(shot, size);
         // The window's own format need not be one that samples can be resolved into.
-        reduced_.Bind(size);
-        Blit(multisampled_.framebuffer.id(), size, reduced_.framebuffer.id(), size);
-        Blit(reduced_.framebuffer.id(), size, 0, size);
-    } else if (reducedSize != size && !shot.things.empty()) {
-        reduced_.Bind(reducedSize);
-        Paint(shot, reducedSize);
-        Blit(reduced_.framebuffer.id(), reducedSize, 0, size);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        Paint(shot, size);
+        between_.Bind(size);
+        Blit(multisampled_.framebuffer.id(), size, between_.framebuffer.id(), size);
+        Blit(between_.framebuffer.id(), size, framebuffer, size);
     }
+}
+
+void ShotPainter::SmoothEdges(const Target& source) {
+    if (!smoothing_) smoothing_ = Gl::Program(Shaders::wholeScreen, Shaders::smoothEdges);
+    smoothing_.Use();
+    smoothing_.Set("pixel", 1.0f / Vec2(source.size));
+    glBindTexture(GL_TEXTURE_2D, source.color.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++statistics.drawCalls;
 }
 
 Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
@@ -202,7 +233,7 @@ Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     Target target;
     target.Bind(size);
-    Paint(shot, size);
+ PaintInto(target.framebuffer.id(), shot, size);
     Image image = ReadPixels(size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -230,29 +261,71 @@ void ShotPainter::PaintFloorPass(IVec2 size) {
     PaintScreen(shot, size);
 }
 
-std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) const {
+void ShotPainter::BlockSight(const Shot& shot) {
+    // Twice its area over the square of its distance; one that seems smaller hides too little to be worth the work.
+    constexpr float leastSeeming = 0.003f;
+    const Vec3 eye = shot.viewpoint.position;
+    for (const Shot::Thing& thing : shot.things) {
+        for (const GpuMesh::Batch& batch : thing.mesh->batches) {
+            if (batch.largeTriangles.empty() || !shot.viewpoint.layers.Contains(batch.layer)) continue;
+            if (!sight_.Reaches(batch.extent)) continue;
+            for (const auto& triangle : batch.largeTriangles) {
+                const Vec3 toEye = eye - triangle[0], across = glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+                const float distance = glm::length(toEye);
+                if (glm::dot(across, toEye) > leastSeeming * distance * distance * distance) sight_.Block(triangle);
+            }
+        }
+    }
+}
+
+void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw) {
+    std::vector<std::pair<float, const GpuMesh::Batch::Piece*>> seen;
+    draw.extent = {};
+    for (const auto& piece : pieces) {
+        if (piece.size < glm::distance(piece.extent.center(), eye) * smallest || !sight_.Reaches(piece.extent)) continue;
+        seen.emplace_back(Order(piece.extent, draw.blend, eye), &piece);
+        draw.extent.Add(piece.extent);
+    }
+    std::ranges::sort(seen);
+    draw.firstIndex = static_cast<std::uint32_t>(seenIndices_.size());
+    for (const auto& [order, piece] : seen) {
+        const auto first = draw.thing->mesh->allIndices.begin() + piece->firstIndex;
+        seenIndices_.insert(seenIndices_.end(), first, first + piece->indexCount);
+        draw.indexCount += piece->indexCount;
+    }
+}
+
+std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
+    BlockSight(shot);
     const Viewpoint& view = shot.viewpoint;
-    const Mat4 clipRows = glm::transpose(viewProjection_);
     const float smallest = qualityLevels[shot.quality].smallestDetail * view.fieldOfView / 60;
     std::vector<Draw> draws;
     for (const Shot::Thing& thing : shot.things) {
-        const float scale = glm::length(thing.matrix[0]);
+        const std::vector<std::uint32_t>& all = thing.mesh->allIndices;
+        const float scale = std::max({glm::length(thing.matrix[0]), glm::length(thing.matrix[1]), glm::length(thing.matrix[2])});
+        seenIndices_.clear();
         for (const GpuMesh::Batch& batch : thing.mesh->batches) {
             const Layer layer = thing.light ? thing.layer : batch.layer;
-            const bool overlay = view.overlayLayers.Contains(layer);
-            const Extent extent = batch.extent.Transformed(thing.matrix);
-            if ((!overlay && !view.layers.Contains(layer)) || !InView(extent, clipRows)) continue;
-            const float least = extent.DistanceTo(view.position) * smallest;
-            const auto end = std::ranges::partition_point(
-                batch.stops, [&](const auto& stop) { return stop.pieceSize * scale >= least; });
-            if (end == batch.stops.begin()) continue;
-
             const Blend blend = thing.tint.a < 1 && batch.blend != Blend::additive ? Blend::transparent : batch.blend;
-            // Solid things go from near to far, to hide as much as they can, and the ground last; the rest go back.
-            const float far = glm::distance(extent.center(), view.position) + glm::length(extent.size()) * 0.5f;
-            draws.push_back({&thing, &batch, extent, blend, overlay, blend >= Blend::transparent ? -far : far,
-                             std::prev(end)->indexCount});
+            Draw draw{&thing, batch.extent.Transformed(thing.matrix), blend, view.overlayLayers.Contains(layer)};
+            if (!draw.overlay && (!view.layers.Contains(layer) || !sight_.Reaches(draw.extent))) continue;
+
+            const float least = draw.extent.DistanceTo(view.position) * smallest / scale;
+            const std::span pieces(batch.pieces.begin(), std::ranges::partition_point(batch.pieces, [&](const auto& piece) { return piece.size >= least; }));
+            if (pieces.empty()) continue;
+            if (all.empty()) {
+                draw.firstIndex = pieces.front().firstIndex;
+                draw.indexCount = pieces.back().firstIndex + pieces.back().indexCount - draw.firstIndex;
+            } else {
+                PickPieces(pieces, view.position, smallest, draw);
+            }
+            if (draw.indexCount == 0) continue;
+            draw.order = Order(draw.extent, blend, view.position);
+            draws.push_back(draw);
         }
+        if (seenIndices_.empty()) continue;
+        glBindVertexArray(thing.mesh->vertexArray.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::span(seenIndices_).size_bytes()), seenIndices_.data(), GL_STREAM_DRAW);
     }
     std::ranges::stable_sort(draws, {},
                              [](const Draw& draw) { return std::tuple(draw.blend >= Blend::transparent, draw.order); });
@@ -265,7 +338,8 @@ void ShotPainter::Paint(const Shot& shot, IVec2 size) {
     if (shot.atmosphere.fog && !shot.atmosphere.sky)
         view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
     viewProjection_ = view.Matrix(static_cast<float>(size.x) / static_cast<float>(size.y));
-    prepared_.clear();
+    sight_.Reset(viewProjection_, view.nearClip, view.farClip);
+prepared_.clear();
     statistics.drawCalls = statistics.triangles = 0;
 
     glActiveTexture(GL_TEXTURE1);
@@ -377,7 +451,7 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     }
     glFrontFace(glm::determinant(Mat3(thing.matrix)) < 0 ? GL_CCW : GL_CW);
     draw.overlay ? glDepthRangef(0, overlayDepth) : glDepthRangef(overlayDepth, 1);
-    PaintIndices(*thing.mesh, draw.batch->firstIndex, draw.indexCount);
+    PaintIndices(*thing.mesh, draw.firstIndex, draw.indexCount);
 }
 
 void ShotPainter::PaintSky(const Shot& shot) {

@@ -5,6 +5,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material_textures.h"
 #include "engine/render/scenery.h"
+#include "engine/render/sight.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -12,21 +13,24 @@ namespace Engine {
 /// Geometry on the graphics card, in batches that are culled and drawn as one.
 struct GpuMesh {
     struct Batch {
-        /// Pieces come largest first, so leaving out what is too small to see is a matter of stopping early.
-        struct Stop {
-            float pieceSize;
-            std::uint32_t indexCount;
+        struct Piece {
+            Extent extent;
+            float size;
+            std::uint32_t firstIndex, indexCount;
         };
 
         Blend blend;
         Layer layer;
         Extent extent;
-        std::uint32_t firstIndex;
-        std::vector<Stop> stops;
+        /// Largest first, so that leaving out what is too small to see is a matter of stopping early.
+std::vector<Piece> pieces;
+std::vector<Sight::Triangle> largeTriangles;
     };
 
     Gl::Name vertexArray, vertices, indices;
     std::vector<Batch> batches;
+/// Of scenery only, whose index buffer is filled for each picture with the pieces in sight.
+std::vector<std::uint32_t> allIndices;
 };
 
 /// Flat patches of colour without light or depth of their own. Colours are multiplied by their alpha beforehand, so
@@ -75,10 +79,10 @@ class ShotPainter {
 public:
     ShotPainter();
 
-    /// Splits the geometry into batches by blend, layer and, when `byPlace`, by where it lies.
-    GpuMesh Upload(Geometry geometry, bool byPlace);
+    /// Splits the geometry into batches by blend and layer, and scenery by where it lies too.
+    GpuMesh Upload(Geometry geometry, bool scenery);
 
-    void PaintScreen(const Shot& shot, IVec2 size);
+    void PaintScreen(const Shot& shot, IVec2 size) { PaintInto(0, shot, size); }
     /// With alpha multiplied in.
     Image PaintImage(const Shot& shot, IVec2 size);
     void PaintFloorPass(IVec2 size);
@@ -102,8 +106,12 @@ private:
         std::size_t domeIndices = 0, lightIndices = 0;
     };
 
-    void Paint(const Shot& shot, IVec2 size);
-    std::vector<Draw> Cull(const Shot& shot) const;
+    void PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size);
+void SmoothEdges(const Target& source);
+void Paint(const Shot& shot, IVec2 size);
+    void BlockSight(const Shot& shot);
+void PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw);
+std::vector<Draw> Cull(const Shot& shot);
     void PaintBatch(const Shot& shot, const Draw& draw);
     void PaintSky(const Shot& shot);
     void PaintSprites(const Shot& shot, const Sprites& sprites);
@@ -114,7 +122,10 @@ private:
     std::map<unsigned, Gl::Program> programs_;
     std::vector<unsigned> prepared_;  ///< The programs that have been told of the current shot.
     Mat4 viewProjection_{1};
-    Target multisampled_, reduced_;
+Sight sight_;
+std::vector<std::uint32_t> seenIndices_;
+    Gl::Program smoothing_;
+Target multisampled_, between_;
     GpuMesh sprites_, floor_;
     std::optional<SkyMeshes> sky_;
 };

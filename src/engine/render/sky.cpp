@@ -5,7 +5,7 @@ namespace Engine {
 namespace {
 
 constexpr int columns = 56, rows = 18;
-constexpr int starCount = 520;
+constexpr int starCount = 700;
 constexpr float moonRadius = 0.05f;
 
 /// From 0 to 1: long, soft banks that leave most of the sky clear.
@@ -20,10 +20,10 @@ float Cloud(Vec3 direction) {
 Vec3 SkyColor(const Atmosphere& air, Vec3 direction) {
     // It meets the fog at the horizon and is brighter just above, where the treetops need something to stand against.
     const float height = std::max(direction.y, 0.0f);
-    const Vec3 glow = air.fogColor.rgb() * (1 + 0.45f * glm::smoothstep(0.0f, 0.1f, height));
+    const Vec3 glow = air.fogColor.rgb() * (1 + 0.25f * glm::smoothstep(0.0f, 0.14f, height));
     const float nearMoon = std::max(glm::dot(direction, air.TowardsMoon()), 0.0f);
     const float moonlit =
-        0.14f * std::pow(nearMoon, 10.0f) + Cloud(direction) * (0.11f + 0.2f * std::pow(nearMoon, 6.0f));
+        0.14f * std::pow(nearMoon, 10.0f) + Cloud(direction) * (0.13f + 0.2f * std::pow(nearMoon, 6.0f));
     return glm::mix(glow, air.zenithColor.rgb(), glm::smoothstep(0.05f, 0.75f, height)) + air.moonColor.rgb() * moonlit;
 }
 
@@ -53,7 +53,7 @@ Sky::Sky(const Atmosphere& atmosphere) {
         const float magnitude = std::pow(random.Value(), 4.0f);
         const Vec3 color = glm::mix(Vec3(0.75f, 0.85f, 1), Vec3(1, 0.93f, 0.8f), random.Value());
         const float clear = (1 - Cloud(direction)) * glm::smoothstep(0.05f, 0.35f, height);
-        add(direction, 0.0036f + 0.004f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0},
+        add(direction, 0.003f + 0.003f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0},
             MaterialTextures::softSpot);
     }
     add(atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0},

@@ -15,7 +15,7 @@ inline void OpenWindow(Engine::IVec2 size = {320, 180}) {
 
 /// Steps one frame and gives it, interface and all. With HOLLOWPINE_TEST_PICTURES naming a folder, it is also saved
 /// there under the test's name and the label.
-inline Engine::Image NextFrame(std::string_view label = "") {
+inline Engine::Image CaptureFrame(std::string_view label = "") {
     Engine::Image frame;
     Engine::Graphics::CaptureScreen([&](const Engine::Image& screen) { frame = screen; });
     Engine::Runtime::Current().Step(1.0f / 60.0f);

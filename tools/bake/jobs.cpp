@@ -1,4 +1,4 @@
-#include "jobs.h"
+#include "bake/jobs.h"
 
 #include <unistd.h>
 

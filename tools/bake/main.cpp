@@ -3,7 +3,7 @@
 #include "app/types.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/type_registry.h"
-#include "jobs.h"
+#include "bake/jobs.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {

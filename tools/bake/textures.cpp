@@ -4,7 +4,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/random.h"
 #include "engine/render/material_textures.h"
-#include "jobs.h"
+#include "bake/jobs.h"
 
 namespace Bake {
 namespace {

@@ -31,7 +31,7 @@ Vec4 Moon(Vec2 place) {
                                 {0.42f, 0.36f, 0.12f},  {0.18f, -0.56f, 0.1f}, {-0.56f, 0.14f, 0.11f}};
     float shade = 1 - 0.12f * glm::dot(place, place);
     for (const Vec3 crater : craters) {
-        shade -= 0.12f * (1 - glm::smoothstep(0.7f, 1.1f, glm::distance(place, Vec2(crater)) / crater.z));
+        shade -= 0.1f * (1 - glm::smoothstep(0.5f, 1.7f, glm::distance(place, Vec2(crater)) / crater.z));
     }
     return {shade, shade * 0.98f, 0.1f + shade * 0.78f, 1 - glm::smoothstep(0.88f, 0.92f, glm::length(place))};
 }

@@ -42,6 +42,9 @@ constexpr float overlayDepth = 0.02f;
 /// Even under a black sky the way can be made out.
 constexpr Vec3 leastAmbient{0.045f, 0.05f, 0.075f};
 
+/// What moves is what the player looks for, so it gets more of the sky's light than the scenery does.
+constexpr float movingFill = 1.6f;
+
 Vec3 Ambient(const Atmosphere& atmosphere) {
     return glm::max(Linear(atmosphere.ambient), leastAmbient);
 }
@@ -442,7 +445,7 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     if (thing.light) {
         Vec3 cube[6];
         for (int side = 0; side < 6; ++side)
-            cube[side] = Vec3((*thing.light)[side]) + (*thing.light)[side].a * Ambient(shot.atmosphere);
+            cube[side] = Vec3((*thing.light)[side]) + (*thing.light)[side].a * Ambient(shot.atmosphere) * movingFill;
         glUniform3fv(program.Location("lightCube"), 6, &cube[0].x);
         program.Set("model", thing.matrix);
         program.Set("normalModel", glm::transpose(glm::inverse(thing.matrix)));

@@ -37,24 +37,24 @@ protected:
 };
 
 TEST_F(Drawing, TheDeepestCameraShowsItsLayersWithTheCarriedItemOnTop) {
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(Vec3(0)));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(Vec3(0)));
     Wall("#ff0000", 3);
     Wall("#0000ff", 2, "layer: Stage");
     SceneObject& carried = Wall("#00ff00", 5, "layer: CarryingItem, active: false");
     Camera& stage = Spawn("Camera: {depth: 1}").Require<Camera>();
     Spawn("Camera: {layers: [Default], overlayLayers: [CarryingItem]}");
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(blue));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(blue));
 
     stage.depth = -1;
     stage.target = std::make_shared<RenderTexture>(32, 32);
     for (int quality = 0; quality <= 2; ++quality) {
         Graphics::SetQuality(quality);
-        EXPECT_THAT(MeanColor(NextFrame()), IsColor(red)) << quality;
+        EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(red)) << quality;
     }
     EXPECT_THAT(MeanColor(stage.target->image()), IsColor(blue));
 
     carried.SetActive(true);
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(green));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(green));
     EXPECT_FALSE(Window::Drawing());
 }
 
@@ -64,12 +64,12 @@ TEST_F(Drawing, FogIsLinearAndLastsUntilTheNextScene) {
     Atmosphere::Current() = {.fogColor = {0, 0, 1}, .fogStart = 6, .fogEnd = 9, .sky = false};
     for (const auto& [z, color] : {std::pair(5.0f, red), {7.5f, Vec3(0.5f, 0, 0.5f)}, {10.0f, blue}}) {
         wall.SetPosition({0, 0, z});
-        EXPECT_THAT(MeanColor(NextFrame()), IsColor(color)) << z;
+        EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(color)) << z;
     }
     Atmosphere::Current().fog = false;
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(red));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(red));
     camera.farClip = 8;
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(blue));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(blue));
 
     WriteContent("scenes/bare.yaml", "[]");
     LoadScene("bare");
@@ -79,7 +79,7 @@ TEST_F(Drawing, FogIsLinearAndLastsUntilTheNextScene) {
 TEST_F(Drawing, UpAndRightAreWhereTheyShouldBe) {
     Spawn("Camera: {}");
     Spawn("ModelRenderer: {model: {box: 1, at: [1.5, 0.8, 3], color: '#00ff00'}, emission: 1}");
-    EXPECT_THAT(MeanColor(NextFrame(), {{0.72f, 0.2f}, {0.78f, 0.3f}}), IsColor(green));
+    EXPECT_THAT(MeanColor(CaptureFrame(), {{0.72f, 0.2f}, {0.78f, 0.3f}}), IsColor(green));
 
     const Image icon = Graphics::Photograph(Read<Model>(Data::Parse("{cone: [1, 2], color: '#ff0000'}")), {.pitch = 0});
     EXPECT_EQ(icon.at(50, 40).a, 0);
@@ -149,12 +149,12 @@ TEST_F(Drawing, ABurstOfParticlesShowsAndDiesAway) {
     auto& sparks = Spawn("{at: [0, 0, 2], ParticleSystem: {playOnEnable: false, loop: false, rate: 0, burst: 3, size: 1, color: '#ff0000'}}")
                        .Require<ParticleSystem>();
     RunFor(0.3f);
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(Vec3(0)));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(Vec3(0)));
     sparks.Play();
     RunFor(0.3f);
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(red));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(red));
     RunFor(1);
-    EXPECT_THAT(MeanColor(NextFrame()), IsColor(Vec3(0)));
+    EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(Vec3(0)));
     EXPECT_FALSE(sparks.playing());
 }
 

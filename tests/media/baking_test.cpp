@@ -1,4 +1,4 @@
-#include "jobs.h"
+#include "bake/jobs.h"
 
 #include "engine/render/image.h"
 #include "support/engine_test.h"

@@ -67,7 +67,8 @@ TEST_F(Baking, EveryPatternTilesWithoutASeam) {
 TEST_F(Baking, ASceneThatDoesNotLoadIsNamed) {
     WriteContent("scenes/broken.yaml", "- {Lamp: {range: -1}}");
     Bake::Jobs jobs;
-    EXPECT_THAT([&] { Bake::AddLightJobs(jobs); }, testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr("broken.yaml:1")));
+    EXPECT_THAT([&] { Bake::AddLightJobs(jobs); },
+                testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr("broken.yaml:1")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include "bake/jobs.h"
 #include "engine/core/content.h"
 #include "engine/render/scenery.h"
 #include "engine/scene/scenes.h"
-#include "bake/jobs.h"
 
 namespace Bake {
 

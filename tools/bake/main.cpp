@@ -1,9 +1,9 @@
 #include <cstdlib>
 
 #include "app/types.h"
+#include "bake/jobs.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/type_registry.h"
-#include "bake/jobs.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {

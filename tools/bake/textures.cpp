@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "bake/jobs.h"
 #include "engine/core/content.h"
 #include "engine/core/fields.h"
 #include "engine/core/random.h"
 #include "engine/render/material_textures.h"
-#include "bake/jobs.h"
 
 namespace Bake {
 namespace {

@@ -59,7 +59,7 @@ Image PortraitOf(Geometry geometry, const Portrait& portrait) {
     Shot shot{
         Framing(geometry, portrait), {.fog = false, .sky = false}, behind * Color{behind.a, behind.a, behind.a, 1}};
     shot.quality = 1;  // Oversampling smooths the edges.
-LightCube studio;
+    LightCube studio;
     studio.fill({0.26f, 0.27f, 0.32f, 0});
     AddLight(studio, shot.viewpoint.rotation * glm::normalize(Vec3(-0.55f, 0.7f, -0.55f)), {1.25f, 1.14f, 0.96f});
 

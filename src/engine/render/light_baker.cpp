@@ -55,7 +55,7 @@ struct Sample {
     Vec3 direct{0};
     Vec4 gathered{0};
     float openness = 1;
-bool buried = false;
+    bool buried = false;
 
     void TakeAfter(const Sample& other, float share) {
         gathered = glm::mix(gathered, other.gathered, share);
@@ -203,7 +203,8 @@ private:
         if (!hit) return Sample{.gathered{0, 0, 0, direction.y > 0 ? Modelling(direction) + 0.1f : indoors_ * 0.6f}};
         if (hit->fromBehind) return std::nullopt;
         const float openness = 0.08f + 0.92f * glm::smoothstep(0.0f, occlusionReach, hit->distance);
-        return Sample{.gathered = Vec4(BounceFrom(*hit), indoors_ * Modelling(direction)) * openness, .openness = openness};
+        return Sample{.gathered = Vec4(BounceFrom(*hit), indoors_ * Modelling(direction)) * openness,
+                      .openness = openness};
     }
 
     void Gather(Sample& sample, Vec3 point, Vec3 normal, int pattern) const {
@@ -249,9 +250,8 @@ private:
             }
         };
         for (int pass = 0; pass < (traced_ ? 2 : 0); ++pass) {
-            sweep(false, [](Sample& sample, const Sample& other, int, float& total) {
-                sample.TakeAfter(other, 1 / ++total);
-            });
+            sweep(false,
+                  [](Sample& sample, const Sample& other, int, float& total) { sample.TakeAfter(other, 1 / ++total); });
         }
         if (traced_) {
             sweep(false, [](Sample& sample, const Sample& other, int steps, float& total) {
@@ -264,7 +264,8 @@ private:
             sweep(true, [](Sample& sample, const Sample& other, int, float&) {
                 sample = sample.buried
                              ? other
-                             : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered), std::min(sample.openness, other.openness)};
+                             : Sample{glm::min(sample.direct, other.direct), glm::min(sample.gathered, other.gathered),
+                                      std::min(sample.openness, other.openness)};
             });
         }
         for (int y = 0; y < chart.size.y; ++y) {
@@ -276,8 +277,8 @@ private:
 
     Vec4 LightOf(const Sample& sample) const {
         if (sample.buried) return {0, 0, 0, indoors_ * 0.5f};
-// Direct light is dimmed in corners too: untrue, but it seats things where the shadows are too fine to show.
-return Vec4(sample.direct * glm::mix(0.4f, 1.0f, sample.openness), 0) + sample.gathered;
+        // Direct light is dimmed in corners too: untrue, but it seats things where the shadows are too fine to show.
+        return Vec4(sample.direct * glm::mix(0.4f, 1.0f, sample.openness), 0) + sample.gathered;
     }
 
     /// A buried vertex still colours the visible part of its triangles, so it takes after the rest of its piece.
@@ -303,8 +304,7 @@ return Vec4(sample.direct * glm::mix(0.4f, 1.0f, sample.openness), 0) + sample.g
             std::vector<float> places;
             for (const auto& piece : geometry_.pieces) places.push_back(piece.extent.center()[axis]);
             std::ranges::sort(places);
-            middle[axis] =
-                axis == 1 ? 0 : (places[places.size() / 50] + places[places.size() - 1 - places.size() / 50]) / 2;
+            middle[axis] = axis == 1 ? 0 : (places[places.size() / 4] + places[places.size() * 3 / 4]) / 2;
         }
         // Off the round numbers, where walls and floors tend to be.
         const Vec3 low = glm::floor(glm::max(whole.min, middle - Vec3(probeGridReach, 3, probeGridReach))) -

@@ -118,9 +118,9 @@ void Renderer::DrawWorld() {
             camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));
     }
     const Camera* camera = MainCamera();
-    painter().PaintScreen(camera ? ShotOfWorld(camera->viewpoint())
-                                 : Shot{.atmosphere = {.sky = false}, .background = Color::black},
-                          Screen::Size());
+    painter().PaintScreen(
+        camera ? ShotOfWorld(camera->viewpoint()) : Shot{.atmosphere = {.sky = false}, .background = Color::black},
+        Screen::Size());
     WarnOfChangedScenery();
 }
 

@@ -39,7 +39,7 @@ std::optional<Scenery::Chart> ChartOf(std::span<const Geometry::Vertex> face) {
     if (glm::length(normal) < 1e-6f) return std::nullopt;
     normal = glm::normalize(glm::dot(normal, face[0].Normal()) < 0 ? -normal : normal);
     if (glm::dot(normal, face[0].Normal()) < 0.99f || longest == Vec3(0)) return std::nullopt;
-const Vec3 across = glm::normalize(longest), along = glm::cross(normal, across);
+    const Vec3 across = glm::normalize(longest), along = glm::cross(normal, across);
     Extent flat;
     for (const auto& vertex : face) flat.Add((vertex.position - face[0].position) * Mat3(across, along, normal));
 

@@ -79,7 +79,8 @@ void Fill(GpuMesh& mesh, std::span<const Geometry::Vertex> vertices, std::span<c
 
 void AddLargeTriangles(const Geometry& geometry, const Geometry::Piece& piece, std::vector<Sight::Triangle>& found) {
     constexpr float leastWidth = 0.25f, groundHeight = 0.3f;
-    if (piece.blend != Blend::opaque || piece.extent.max.y < groundHeight || glm::length(piece.extent.size()) < 1) return;
+    if (piece.blend != Blend::opaque || piece.extent.max.y < groundHeight || glm::length(piece.extent.size()) < 1)
+        return;
     for (std::uint32_t at = piece.firstIndex; at < piece.firstIndex + piece.indexCount; at += 3) {
         const auto corner = [&](int n) { return geometry.vertices[geometry.indices[at + n]].position; };
         const Vec3 a = corner(0), b = corner(1), c = corner(2);
@@ -120,7 +121,7 @@ struct ShotPainter::Draw {
     Blend blend;
     bool overlay;
     float order;
-std::uint32_t firstIndex, indexCount;
+    std::uint32_t firstIndex, indexCount;
 };
 
 void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture) {
@@ -136,7 +137,8 @@ void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t tex
 
 void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
     if (size != wanted) {
-        *this = {Gl::Name(Kind::Framebuffer), Gl::Name(samples > 0 ? Kind::Renderbuffer : Kind::Texture), Gl::Name(Kind::Renderbuffer)};
+        *this = {Gl::Name(Kind::Framebuffer), Gl::Name(samples > 0 ? Kind::Renderbuffer : Kind::Texture),
+                 Gl::Name(Kind::Renderbuffer)};
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
     if (std::exchange(size, wanted) == wanted) return;
@@ -184,14 +186,15 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
         GpuMesh::Batch& batch = mesh.batches.emplace_back(pieces[0]->blend, Layer{pieces[0]->layer});
         for (const Geometry::Piece* piece : pieces) {
             const auto first = geometry.indices.begin() + piece->firstIndex;
-            batch.pieces.push_back({piece->extent, sizeOf(*piece), static_cast<std::uint32_t>(indices.size()), piece->indexCount});
-indices.insert(indices.end(), first, first + piece->indexCount);
+            batch.pieces.push_back(
+                {piece->extent, sizeOf(*piece), static_cast<std::uint32_t>(indices.size()), piece->indexCount});
+            indices.insert(indices.end(), first, first + piece->indexCount);
             batch.extent.Add(piece->extent);
             if (scenery) AddLargeTriangles(geometry, *piece, batch.largeTriangles);
         }
     }
     if (scenery) mesh.allIndices.swap(indices);
-Fill(mesh, geometry.vertices, indices, GL_STATIC_DRAW);
+    Fill(mesh, geometry.vertices, indices, GL_STATIC_DRAW);
     return mesh;
 }
 
@@ -236,7 +239,7 @@ Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     Target target;
     target.Bind(size);
- PaintInto(target.framebuffer.id(), shot, size);
+    PaintInto(target.framebuffer.id(), shot, size);
     Image image = ReadPixels(size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -273,7 +276,8 @@ void ShotPainter::BlockSight(const Shot& shot) {
             if (batch.largeTriangles.empty() || !shot.viewpoint.layers.Contains(batch.layer)) continue;
             if (!sight_.Reaches(batch.extent)) continue;
             for (const auto& triangle : batch.largeTriangles) {
-                const Vec3 toEye = eye - triangle[0], across = glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+                const Vec3 toEye = eye - triangle[0],
+                           across = glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
                 const float distance = glm::length(toEye);
                 if (glm::dot(across, toEye) > leastSeeming * distance * distance * distance) sight_.Block(triangle);
             }
@@ -285,7 +289,8 @@ void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3
     std::vector<std::pair<float, const GpuMesh::Batch::Piece*>> seen;
     draw.extent = {};
     for (const auto& piece : pieces) {
-        if (piece.size < glm::distance(piece.extent.center(), eye) * smallest || !sight_.Reaches(piece.extent)) continue;
+        if (piece.size < glm::distance(piece.extent.center(), eye) * smallest || !sight_.Reaches(piece.extent))
+            continue;
         seen.emplace_back(Order(piece.extent, draw.blend, eye), &piece);
         draw.extent.Add(piece.extent);
     }
@@ -305,7 +310,8 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
     std::vector<Draw> draws;
     for (const Shot::Thing& thing : shot.things) {
         const std::vector<std::uint32_t>& all = thing.mesh->allIndices;
-        const float scale = std::max({glm::length(thing.matrix[0]), glm::length(thing.matrix[1]), glm::length(thing.matrix[2])});
+        const float scale =
+            std::max({glm::length(thing.matrix[0]), glm::length(thing.matrix[1]), glm::length(thing.matrix[2])});
         seenIndices_.clear();
         for (const GpuMesh::Batch& batch : thing.mesh->batches) {
             const Layer layer = thing.light ? thing.layer : batch.layer;
@@ -314,7 +320,9 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
             if (!draw.overlay && (!view.layers.Contains(layer) || !sight_.Reaches(draw.extent))) continue;
 
             const float least = draw.extent.DistanceTo(view.position) * smallest / scale;
-            const std::span pieces(batch.pieces.begin(), std::ranges::partition_point(batch.pieces, [&](const auto& piece) { return piece.size >= least; }));
+            const std::span pieces(
+                batch.pieces.begin(),
+                std::ranges::partition_point(batch.pieces, [&](const auto& piece) { return piece.size >= least; }));
             if (pieces.empty()) continue;
             if (all.empty()) {
                 draw.firstIndex = pieces.front().firstIndex;
@@ -328,7 +336,8 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
         }
         if (seenIndices_.empty()) continue;
         glBindVertexArray(thing.mesh->vertexArray.id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::span(seenIndices_).size_bytes()), seenIndices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::span(seenIndices_).size_bytes()),
+                     seenIndices_.data(), GL_STREAM_DRAW);
     }
     std::ranges::stable_sort(draws, {},
                              [](const Draw& draw) { return std::tuple(draw.blend >= Blend::transparent, draw.order); });
@@ -342,7 +351,7 @@ void ShotPainter::Paint(const Shot& shot, IVec2 size) {
         view.farClip = std::clamp(shot.atmosphere.fogEnd, view.nearClip * 2, view.farClip);
     viewProjection_ = view.Matrix(static_cast<float>(size.x) / static_cast<float>(size.y));
     sight_.Reset(viewProjection_, view.nearClip, view.farClip);
-prepared_.clear();
+    prepared_.clear();
     statistics.drawCalls = statistics.triangles = 0;
 
     glActiveTexture(GL_TEXTURE1);

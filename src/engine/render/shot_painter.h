@@ -23,14 +23,14 @@ struct GpuMesh {
         Layer layer;
         Extent extent;
         /// Largest first, so that leaving out what is too small to see is a matter of stopping early.
-std::vector<Piece> pieces;
-std::vector<Sight::Triangle> largeTriangles;
+        std::vector<Piece> pieces;
+        std::vector<Sight::Triangle> largeTriangles;
     };
 
     Gl::Name vertexArray, vertices, indices;
     std::vector<Batch> batches;
-/// Of scenery only, whose index buffer is filled for each picture with the pieces in sight.
-std::vector<std::uint32_t> allIndices;
+    /// Of scenery only, whose index buffer is filled for each picture with the pieces in sight.
+    std::vector<std::uint32_t> allIndices;
 };
 
 /// Flat patches of colour without light or depth of their own. Colours are multiplied by their alpha beforehand, so
@@ -107,11 +107,11 @@ private:
     };
 
     void PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size);
-void SmoothEdges(const Target& source);
-void Paint(const Shot& shot, IVec2 size);
+    void SmoothEdges(const Target& source);
+    void Paint(const Shot& shot, IVec2 size);
     void BlockSight(const Shot& shot);
-void PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw);
-std::vector<Draw> Cull(const Shot& shot);
+    void PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw);
+    std::vector<Draw> Cull(const Shot& shot);
     void PaintBatch(const Shot& shot, const Draw& draw);
     void PaintSky(const Shot& shot);
     void PaintSprites(const Shot& shot, const Sprites& sprites);
@@ -122,10 +122,10 @@ std::vector<Draw> Cull(const Shot& shot);
     std::map<unsigned, Gl::Program> programs_;
     std::vector<unsigned> prepared_;  ///< The programs that have been told of the current shot.
     Mat4 viewProjection_{1};
-Sight sight_;
-std::vector<std::uint32_t> seenIndices_;
+    Sight sight_;
+    std::vector<std::uint32_t> seenIndices_;
     Gl::Program smoothing_;
-Target multisampled_, between_;
+    Target multisampled_, between_;
     GpuMesh sprites_, floor_;
     std::optional<SkyMeshes> sky_;
 };

@@ -35,10 +35,14 @@ void Sight::Fill(Vec3 a, Vec3 b, Vec3 c) {
     if (b.y > c.y) std::swap(b, c);
     if (a.y > b.y) std::swap(a, b);
 
-    const auto cell = [](float place, int count) { return static_cast<int>(std::clamp(place + 0.5f, 0.0f, 1.0f * count)); };
+    const auto cell = [](float place, int count) {
+        return static_cast<int>(std::clamp(place + 0.5f, 0.0f, 1.0f * count));
+    };
     for (int row = cell(a.y, rows), end = cell(c.y, rows); row < end; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
-        const auto crossing = [y](Vec3 from, Vec3 to) { return glm::mix(from.x, to.x, Clamp01((y - from.y) / std::max(to.y - from.y, 1e-6f))); };
+        const auto crossing = [y](Vec3 from, Vec3 to) {
+            return glm::mix(from.x, to.x, Clamp01((y - from.y) / std::max(to.y - from.y, 1e-6f)));
+        };
         const float one = crossing(a, c), other = y < b.y ? crossing(a, b) : crossing(b, c);
         const float start = a.z + slope.y * (y - a.y) + slope.x * (0.5f - a.x);
         float* cells = &nearness_[row * columns];

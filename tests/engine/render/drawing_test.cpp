@@ -21,8 +21,9 @@ protected:
 
     /// A wall across the view that shows its own colour in any light.
     SceneObject& Wall(const char* color, float z, std::string_view more = "") {
-        return Spawn(fmt::format(
-            "{{at: [0, 0, {}], ModelRenderer: {{model: {{panel: 9, color: '{}'}}, emission: 1}}, {}}}", z, color, more));
+        return Spawn(
+            fmt::format("{{at: [0, 0, {}], ModelRenderer: {{model: {{panel: 9, color: '{}'}}, emission: 1}}, {}}}", z,
+                        color, more));
     }
 
     static void Bake(const std::string& scene) {
@@ -33,7 +34,9 @@ protected:
         });
     }
 
-    static Vec3 Seen(Vec3 from, Vec3 at) { return MeanColor(Graphics::Photograph(Viewpoint::Looking(from, at), {200, 200})); }
+    static Vec3 Seen(Vec3 from, Vec3 at) {
+        return MeanColor(Graphics::Photograph(Viewpoint::Looking(from, at), {200, 200}));
+    }
 };
 
 TEST_F(Drawing, TheDeepestCameraShowsItsLayersWithTheCarriedItemOnTop) {
@@ -98,7 +101,8 @@ TEST_F(Drawing, BakedLightFillsOneRoomAndStaysOutOfTheNext) {
     EXPECT_LT(warmth(darkWall), 0);
     EXPECT_GT(darkWall.g, 0.15f) << "too dark to read";
     EXPECT_LT(warmth(Seen({5.3f, 1, 3.5f}, {5.17f, 0, 3.5f})), 0) << "light leaks under the wall";
-    EXPECT_LT(Seen({2.8f, 0.5f, 2.9f}, {2.8f, 0, 3}).r, 0.7f * Seen({2.8f, 0.5f, 1.8f}, {2.8f, 0, 1.9f}).r) << "under the table";
+    EXPECT_LT(Seen({2.8f, 0.5f, 2.9f}, {2.8f, 0, 3}).r, 0.7f * Seen({2.8f, 0.5f, 1.8f}, {2.8f, 0, 1.9f}).r)
+        << "under the table";
 
     // A thing that moves takes the light of its own side of the wall.
     Transform& ball = Spawn("ModelRenderer: {model: {sphere: 0.08}}").transform();
@@ -117,7 +121,9 @@ TEST_F(Drawing, BakedLightFillsOneRoomAndStaysOutOfTheNext) {
 
 TEST_F(Drawing, LightBakedForOtherSceneryIsNotUsed) {
     const auto floorUnderLampAt = [](float x) {
-        return fmt::format("- {{static: true, ModelRenderer: {{model: {{plane: 30}}}}, children: [{{at: [{}, 2, 0], Lamp: {{}}}}]}}", x);
+        return fmt::format(
+            "- {{static: true, ModelRenderer: {{model: {{plane: 30}}}}, children: [{{at: [{}, 2, 0], Lamp: {{}}}}]}}",
+            x);
     };
     WriteContent("scenes/before.yaml", floorUnderLampAt(-10));
     WriteContent("scenes/after.yaml", floorUnderLampAt(10));
@@ -146,7 +152,9 @@ TEST_F(Drawing, WhatAWallHidesIsNotDrawnButWhatAWindowShowsIs) {
 TEST_F(Drawing, ABurstOfParticlesShowsAndDiesAway) {
     Spawn("Camera: {}");
     Atmosphere::Current() = {.fogColor = Color::black, .sky = false};
-    auto& sparks = Spawn("{at: [0, 0, 2], ParticleSystem: {playOnEnable: false, loop: false, rate: 0, burst: 3, size: 1, color: '#ff0000'}}")
+    auto& sparks = Spawn(
+                       "{at: [0, 0, 2], ParticleSystem: {playOnEnable: false, loop: false, rate: 0, burst: 3, size: 1, "
+                       "color: '#ff0000'}}")
                        .Require<ParticleSystem>();
     RunFor(0.3f);
     EXPECT_THAT(MeanColor(CaptureFrame()), IsColor(Vec3(0)));

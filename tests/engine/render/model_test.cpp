@@ -45,12 +45,9 @@ TEST_F(Models, SolidsAreClosedAndFaceOutwards) {
 TEST_F(Models, MistakesAreNamed) {
     WriteContent("models/loop.yaml", "{model: loop}");
     const std::pair<const char*, const char*> cases[] = {
-        {"{box: 1, sphere: 1}", "one shape"},
-        {"{cylinder: [1]}", "[radius, height]"},
-        {"{box: 1, material: brik}", "brick"},
-        {"{box: 1, material: {texture: nothing}}", "nothing"},
-        {"{text: 'a*b'}", "lettering has"},
-        {"{joint: Arm, mirror: x}", "comes twice"},
+        {"{box: 1, sphere: 1}", "one shape"},  {"{cylinder: [1]}", "[radius, height]"},
+        {"{box: 1, material: brik}", "brick"}, {"{box: 1, material: {texture: nothing}}", "nothing"},
+        {"{text: 'a*b'}", "lettering has"},    {"{joint: Arm, mirror: x}", "comes twice"},
         {"{model: loop}", "contains itself"},
     };
     for (const auto& [yaml, message] : cases) {

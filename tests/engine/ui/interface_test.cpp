@@ -212,7 +212,7 @@ TEST_F(InterfaceTest, DrawsSpritesFillsClipsFadesAndText) {
             {Rect: {anchor: top_left, size: 100, at: [400, 0], clips: true}, CanvasGroup: {alpha: 0.5},
              children: [{Rect: {size: 300}, Image: {}}]},
             {Rect: {anchor: top_left, size: 200, at: [0, -200]}, Text: {text: "<color=#0000FF>■</color>", size: 150}})");
-    const Image screen = NextFrame();
+    const Image screen = CaptureFrame();
 
     const struct {
         IVec2 at;

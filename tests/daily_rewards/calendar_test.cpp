@@ -51,7 +51,7 @@ protected:
         Spawn("{name: MainMenu, Canvas: {}, children: [{template: interface/calendar_button}]}");
         Spawn("template: interface/calendar_window");
         Step();
-        Click("Calendar");
+        Click("CalendarButton");
         RunFor(0.5f);
     }
 

@@ -28,6 +28,23 @@ void Visit(Player& player, const std::string& window, const std::function<void()
     player.hands.Press(window + "_clickclose");
 }
 
+void ClaimTodaysSticker(Player& player) {
+    player.session.Say("open the calendar");
+    const auto widget = [](std::string_view path) -> const SceneObject& {
+        const SceneObject* found = Scenes::FindObject(path);
+        Expect(found != nullptr, fmt::format("{} to be there", path));
+        return *found;
+    };
+    player.hands.Press(widget("CalendarButton"));
+    player.session.Wait(0.5f);
+    player.session.Shot("calendar");
+    player.hands.Press(widget("CalendarWindow/Claim"));
+    player.session.Wait(1);
+    Expect(Ui::IsShown(widget("CalendarWindow/TimeLeft")), "the wait for the next sticker to show");
+    player.session.Shot("calendar claimed");
+    player.hands.Press(widget("CalendarWindow/Close"));
+}
+
 void ChangeEverySetting(Player& player) {
     for (const Ref<CustomSlider>& slider : Scenes::FindAll<CustomSlider>()) {
         const float before = slider->value();
@@ -72,6 +89,7 @@ void PlayMenuRoute(Flight& flight) {
     flight.ReachMenu();
 
     for (const char* window : {"playsettings", "credits", "languagesettings", "hints"}) Visit(player, window);
+    ClaimTodaysSticker(player);
     Visit(player, "menusettings", [&] { ChangeEverySetting(player); });
     ChangeLanguage(flight);
     const std::vector<float> chosen = Settings();

@@ -105,14 +105,15 @@ void Renderer::WarnOfChangedScenery() {
 
 void Renderer::Capture(std::function<void(const Image&)> receive) {
     captures_.push_back(std::move(receive));
+    // From now rather than from the drawing, since a video only decodes its picture for a frame that is drawn.
+    if (Window* window = Runtime::TryGet<Window>(); window && !Window::Drawing()) {
+        drawingForCapture_ = true;
+        window->SetDrawing(true);
+    }
 }
 
 void Renderer::DrawWorld() {
-    if (!Window::Drawing()) {
-        if (captures_.empty()) return;
-        drawingForCapture_ = true;
-        Runtime::TryGet<Window>()->SetDrawing(true);
-    }
+    if (!Window::Drawing()) return;
     for (const Camera* camera : cameras) {
         if (camera->target)
             camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));

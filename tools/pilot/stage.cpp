@@ -6,12 +6,14 @@
 #include "engine/storage/stored_settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/extra_life.h"
+#include "game/ads/ghost_mode.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_controller.h"
 #include "game/flow/setting_keys.h"
 #include "game/flow/start_up.h"
 #include "game/flow/transition_manager.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/messages_manager.h"
 #include "game/ui/select_map_window_controller.h"
 #include "game/ui/ui_events_manager.h"
 #include "game/world/vesk_diary.h"
@@ -61,6 +63,17 @@ void TourMenu(Session& session) {
     ShotOfWindow(session, "age gate", [] { AgePopup::instance->Show(false); }, [] { AgePopup::instance->Hide(); });
 }
 
+void ShowBusyHud() {
+    GameUIManager& hud = *GameUIManager::instance;
+    for (const auto& button : {hud.dropButton, hud.hideButton, hud.shootButton}) button->SetActive(true);
+    hud.OnEnableRadar(Localization::Translate("item_card"));
+    hud.OnUpdateRadar(12.5f);
+    hud.EnableGhostTimer(true);
+    hud.SetTimerValue(1, 5);
+    hud.OnUpdateHintsAlert(true);
+    MessagesManager::instance->ShowLocalizedMessage("message_needcagekey", MessagesManager::untilHidden);
+}
+
 void TourWindowsOfMaps(Session& session) {
     ShotOfWindow<GameplayPauseController>(session, "pause");
     ShotOfWindow<SelectMapWindowController>(session, "route map");
@@ -71,6 +84,14 @@ void TourWindowsOfMaps(Session& session) {
     ShotOfWindow(
         session, "extra life", [] { RI_AdsManager::instance->ShowExtraLifePopup(); },
         [] { RI_AdsManager::instance->extralifeRI->Close(); });
+    const Ref<SceneObject> ghostOffer = GhostModeAdsPopup::instance->popup;
+    ShotOfWindow(session, "ghost offer", [&] { ghostOffer->SetActive(true); }, [&] { ghostOffer->SetActive(false); });
+    ShotOfWindow(session, "busy hud", ShowBusyHud, [] {
+        GameUIManager::instance->Initialize();
+        GameUIManager::instance->OnDisableRadar();
+        GameUIManager::instance->EnableGhostTimer(false);
+        MessagesManager::instance->DisableMessage();
+    });
 }
 
 void TourViewpoints(Session& session) {

@@ -177,7 +177,9 @@ TEST_F(Advertising, SceneBehavioursShowOnceAsSoonAsTheyAsk) {
     const struct {
         const char* behaviour;
         float seconds;
-    } cases[] = {{"ShowAOAOnAdReady: {}", 4.5f}, {"ShowIVOnStartDelayed: {}", 5}, {"ShowRVOnStartDelayed: {showAdDelay: 2.5}", 5.5f}};
+    } cases[] = {{"ShowAOAOnAdReady: {}", 4.5f},
+                 {"ShowIVOnStartDelayed: {}", 5},
+                 {"ShowRVOnStartDelayed: {showAdDelay: 2.5}", 5.5f}};
     for (const auto& [behaviour, seconds] : cases) {
         SCOPED_TRACE(behaviour);
         Compose("{startSeconds: 3}");  // Loaded after 4.3 s.

@@ -109,7 +109,8 @@ TEST_F(GhostMode, WatchingKeepsTheModeAndDecliningEndsItForThisRun) {
 }
 
 TEST_F(GhostMode, LeavingTheMapEndsAnInterruptionCleanly) {
-    const std::pair<Type, float> moments[] = {{Type::IV, 1}, {Type::IV, 4}, {Type::IV, 13.5f}, {Type::RV, 1}, {Type::RV, 4}};
+    const std::pair<Type, float> moments[] = {
+        {Type::IV, 1}, {Type::IV, 4}, {Type::IV, 13.5f}, {Type::RV, 1}, {Type::RV, 4}};
     for (const auto& [type, seconds] : moments) {
         SCOPED_TRACE(fmt::format("{} after {} s", NameOf(type), seconds));
         Relaunch();

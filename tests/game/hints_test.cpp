@@ -26,7 +26,9 @@ protected:
     static HintsWindowController& hints() { return *HintsWindowController::instance; }
     static GameUIManager& hud() { return *GameUIManager::instance; }
     static HintSection& Section(std::string_view name) { return Named(name).Require<HintSection>(); }
-    static PuzleItemBehaviour& Item(PuzleItemName name) { return *InteractableItemsManager::instance->GetPuzleItem(name); }
+    static PuzleItemBehaviour& Item(PuzleItemName name) {
+        return *InteractableItemsManager::instance->GetPuzleItem(name);
+    }
 
     void OpenAt(PuzleItemName item) {
         Send("hints_clickopen");
@@ -88,6 +90,8 @@ TEST_F(Hints, TheCardsRadarLeadsToTheCardThatOpensTheDoors) {
     StartRun(GameScene::CAFETERIA);
     PuzlesManager::instance->idTrabajador = 4;
     PuzleItemBehaviour& card = Item(TARJETA_IDENTIFICACION_5);
+    InteractableItemsManager::instance->GetPuzleItemData(card.itemName)->sceneLocation = {.scene =
+                                                                                              GameScene::CAFETERIA};
     card.transform().SetPosition(PlayerController::instance->transform().position() + Vec3(0, 0, 7));
     OpenAt(TARJETA_IDENTIFICACION_1);
     EXPECT_TRUE(Time::Scale() == 0 && Music::IsPaused());
@@ -122,7 +126,8 @@ TEST_F(Hints, TheMapSectionFollowsAnItemThatTheRunHasPutElsewhere) {
 
 TEST_F(Hints, TheAlertAndTheWindowPointAtWhatThePlayerIsBusyWith) {
     StandIn(GameScene::BARRIO,
-            "- {at: [8, 0, 0], layer: Volume, BoxCollider: {size: 2, trigger: true}, HintPuzleTrigger: {puzleName: PLACE_MAP}}");
+            "- {at: [8, 0, 0], layer: Volume, BoxCollider: {size: 2, trigger: true}, HintPuzleTrigger: {puzleName: "
+            "PLACE_MAP}}");
     StartRun();
     const auto goTo = [&](float x) {
         PlayerController::instance->PlaceAt({x, 0, 0});
@@ -131,8 +136,9 @@ TEST_F(Hints, TheAlertAndTheWindowPointAtWhatThePlayerIsBusyWith) {
     const auto opensAt = [&] {
         Send("hints_clickopen");
         Send("hints_clickclose");
-        return GameManager::instance->selectedHintType == HintType::ITEM ? NameOf(hints().lastSelectedItemData->puzleItemName)
-                                                                         : NameOf(hints().lastSelectedPuzleData->puzleName);
+        return GameManager::instance->selectedHintType == HintType::ITEM
+                   ? NameOf(hints().lastSelectedItemData->puzleItemName)
+                   : NameOf(hints().lastSelectedPuzleData->puzleName);
     };
     goTo(8);
     EXPECT_TRUE(hud().alertIcon->active());

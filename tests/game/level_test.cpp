@@ -35,7 +35,9 @@ protected:
     static GamePlayController& level() { return *GamePlayController::instance; }
     static PlayerController& player() { return *PlayerController::instance; }
     static GameUIManager& hud() { return *GameUIManager::instance; }
-    static PuzleItemBehaviour& Item(PuzleItemName name) { return *InteractableItemsManager::instance->GetPuzleItem(name); }
+    static PuzleItemBehaviour& Item(PuzleItemName name) {
+        return *InteractableItemsManager::instance->GetPuzleItem(name);
+    }
     static bool Offered() { return RI_AdsManager::instance->extralifeRI->object().active(); }
 
     void Take(PuzleItemName name) {

@@ -204,7 +204,8 @@ TEST_F(StartUp, RemoteTuningAppliesOnlyWhenFreshAndSkipsWhatItCannotRead) {
 }
 
 TEST_F(StartUp, AReviewThatFailsOpensTheStorePageOnce) {
-    const std::pair<const char*, std::size_t> cases[] = {{"{}", 0}, {"{requestFails: true}", 2}, {"{launchFails: true}", 2}};
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"{}", 0}, {"{requestFails: true}", 2}, {"{launchFails: true}", 2}};
     for (const auto& [review, pages] : cases) {
         Relaunch(fmt::format("storeReview: {}\nlinks: {{storeDetails: 'https://store.test/?id='}}", review));
         BootToMenu();

@@ -36,9 +36,18 @@ Vec4 Moon(Vec2 place) {
     return {shade, shade * 0.98f, 0.1f + shade * 0.78f, 1 - glm::smoothstep(0.88f, 0.92f, glm::length(place))};
 }
 
+Image Loaded(const std::filesystem::path& path) {
+    // A drawing is made larger than a layer, so that both of its sides fill one whatever its proportions.
+    const auto image = Image::Load(path, side * 3);
+    if (!image) Log::Warning("The texture {} cannot be read", path.string());
+    return image ? image->Resized(side, side) : Image(side, side, Color::white);
+}
+
 }  // namespace
 
-MaterialTextures::MaterialTextures() : layers_{Image(side, side, Color::white), Painted(SoftSpot), Painted(Moon)} {}
+MaterialTextures::MaterialTextures()
+    : layers_{[] { return Image(side, side, Color::white); }, [] { return Painted(SoftSpot); },
+              [] { return Painted(Moon); }} {}
 
 std::uint8_t MaterialTextures::LayerOf(const Material* material) {
     if (!material || (material->texture.empty() && material->picture.empty())) return white;
@@ -46,18 +55,14 @@ std::uint8_t MaterialTextures::LayerOf(const Material* material) {
     const auto [entry, fresh] = byName_.try_emplace(name, white);
     if (!fresh) return entry->second;
 
+    if (layers_.size() == mostLayers) {
+        Log::Warning("There is no room for the texture {}", name);
+        return white;
+    }
     const auto path =
         material->picture.empty() ? Content::Baked("textures/" + name + ".png") : Content::Find(name).value_or(name);
-    // A drawing is made larger than a layer, so that both of its sides fill one whatever its proportions.
-    const auto image = Image::Load(path, side * 3);
-    if (!image) {
-        Log::Warning("The texture {} cannot be read from {}", name, path.string());
-    } else if (layers_.size() == mostLayers) {
-        Log::Warning("There is no room for the texture {}", name);
-    } else {
-        entry->second = static_cast<std::uint8_t>(layers_.size());
-        layers_.push_back(image->size() == IVec2(side) ? *image : image->Resized(side, side));
-    }
+    entry->second = static_cast<std::uint8_t>(layers_.size());
+    layers_.emplace_back([path] { return Loaded(path); });
     return entry->second;
 }
 
@@ -71,7 +76,7 @@ void MaterialTextures::Bind() {
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, name_.id());
     for (; uploaded_ < layers_.size(); ++uploaded_) {
-        Image image = layers_[uploaded_];
+        Image image = layers_[uploaded_]();
         for (int level = 0; level < levels; ++level) {
             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width, image.height,
                             1, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

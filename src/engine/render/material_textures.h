@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "engine/render/gl.h"
@@ -16,13 +17,14 @@ public:
 
     MaterialTextures();
 
-    /// Loads it the first time. A texture that has not been baked is plain.
+    /// A texture that has not been baked is plain.
     std::uint8_t LayerOf(const Material* material);
     /// To the active texture unit, with every layer asked for so far.
     void Bind();
 
 private:
-    std::vector<Image> layers_;
+    /// The pixels are not kept: the few times that the array grows, they are read again.
+    std::vector<std::function<Image()>> layers_;
     std::map<std::string, std::uint8_t, std::less<>> byName_;
     Gl::Name name_;
     std::size_t capacity_ = 0;

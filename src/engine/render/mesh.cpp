@@ -75,7 +75,12 @@ void MeshData::Facet() {
         const Vec3 across =
             glm::cross(corners[1].position - corners[0].position, corners[2].position - corners[0].position);
         if (glm::length(across) < 1e-12f) continue;
-        for (const Vertex& corner : corners) faceted.push_back({corner.position, glm::normalize(across), corner.uv});
+        const Vec3 normal = glm::normalize(across);
+        const auto [right, up] = FaceAxes(normal);
+        for (const Vertex& corner : corners) {
+            faceted.push_back(
+                {corner.position, normal, {glm::dot(corner.position, right), -glm::dot(corner.position, up)}});
+        }
     }
     vertices = std::move(faceted);
     indices.resize(vertices.size());

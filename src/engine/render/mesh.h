@@ -49,7 +49,7 @@ struct MeshData {
     /// A flat face with its corners in order, convex or not.
     void AddFace(std::span<const Vec3> corners);
     void Append(const MeshData& other, const Mat4& placement);
-    /// Gives each triangle its own vertices and its own normal.
+    /// Gives each triangle its own vertices and normal, and lays the texture flat on it.
     void Facet();
     Extent extent() const;
 };

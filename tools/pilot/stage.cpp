@@ -66,7 +66,7 @@ void TourMenu(Session& session) {
 void ShowBusyHud() {
     GameUIManager& hud = *GameUIManager::instance;
     for (const auto& button : {hud.dropButton, hud.hideButton, hud.shootButton}) button->SetActive(true);
-    hud.OnEnableRadar(Localization::Translate("item_card"));
+    hud.OnEnableRadar(Localization::Translate("item_rope"));
     hud.OnUpdateRadar(12.5f);
     hud.EnableGhostTimer(true);
     hud.SetTimerValue(1, 5);

@@ -23,6 +23,15 @@ std::vector<Vec2> CutOf(UiImage::Fill fill, float amount) {
     return fan;
 }
 
+/// Narrows centred lines for as long as they stay as many, so that no last word stands alone.
+void Balance(TextBlock& block, std::string_view text, const TextStyle& style) {
+    while (block.lines.size() > 1) {
+        TextBlock narrower = Runtime::Get<Typesetter>().Set(text, style, block.size.x - 1);
+        if (narrower.lines.size() > block.lines.size() || narrower.brokeWord || narrower.size.x >= block.size.x) return;
+        block = std::move(narrower);
+    }
+}
+
 Color Under(Color effect, Color graphic) {
     return effect.WithAlpha(effect.a * graphic.a);
 }
@@ -154,7 +163,9 @@ const TextBlock& Text::Block(Vec2 size, Cache& cache) const {
     for (TextStyle style = request.style;; style.size = std::max(style.size - 1, minFontSize)) {
         cache.block = Runtime::Get<Typesetter>().Set(request.text, style, wrap ? request.room.x : INFINITY);
         cache.fits = glm::all(glm::lessThanEqual(cache.block.size, request.room));
-        if ((cache.fits && !cache.block.brokeWord) || style.size <= minFontSize) break;
+        if ((!cache.fits || cache.block.brokeWord) && style.size > minFontSize) continue;
+        if (align.x == 0.5f) Balance(cache.block, request.text, style);
+        break;
     }
     cache.request = std::move(request);
     return cache.block;

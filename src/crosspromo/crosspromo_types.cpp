@@ -4,22 +4,15 @@
 #include "crosspromo/campaign_tools.h"
 #include "crosspromo/deeplink_manager.h"
 #include "crosspromo/reward_manager.h"
-#include "engine/injection/container.h"
 #include "engine/scene/type_registry.h"
+#include "framework/utils/module_installer.h"
 
 namespace ZCrosspromo {
 namespace {
 
-class GameModuleCrossPromotion : public Installer {
+class GameModuleCrossPromotion : public Zavrolen::Utils::ModuleInstaller {
 public:
-    void Describe(Fields& fields) override { fields("campaignManager", campaignManager_); }
-
-    void InstallBindings(Container& container) override {
-        container.BindFromTemplate<CampaignManager, ICampaignManager>(campaignManager_, "campaignManager");
-    }
-
-private:
-    ObjectTemplate campaignManager_;
+    void Describe(Fields& fields) override { Serve<CampaignManager, ICampaignManager>(fields, "campaignManager"); }
 };
 
 }  // namespace

@@ -95,6 +95,7 @@ void VideoPlayer::OnLateUpdate() {
         if (playback_ || Open()) prepared.Raise();
     }
     if (playWanted_ && playback_) Begin();
+    if (playback_ && Window::Drawing()) ShowPicture();
 }
 
 bool VideoPlayer::Open() {
@@ -126,7 +127,6 @@ void VideoPlayer::Advance() {
     Playback& playback = *playback_;
     if (!Time::IsHeld()) playback.clock += Time::RealDelta();
     playback.FeedSound();
-    if (Window::Drawing()) ShowPicture();
     if (playback.clock < playback.pictures.duration()) return;
     if (playback.channel) playback.channel->LetFinish();
     Stop();

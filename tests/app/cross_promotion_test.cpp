@@ -33,7 +33,7 @@ TEST(CrossPromotionInTheGame, TheMenuShowsAnImageThenAVideoAndThenThatFromTheCac
         session.Until(page, [&] { return Ui::CanPress(medium); }, 60);
         session.Wait(2);
         // The name that is written across the sky by now.
-        const Image screen = Testing::NextFrame(page);
+        const Image screen = Testing::CaptureFrame(page);
         EXPECT_GT(Testing::MeanColor(screen, {{0.12f, 0.13f}, {0.5f, 0.22f}}).g, 0.33f);
         return Ref<const SceneObject>(medium);
     };

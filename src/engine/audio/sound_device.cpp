@@ -14,6 +14,8 @@ namespace {
 constexpr float releaseSeconds = 0.1f;
 // How far the device's clock may lag behind the frames' before a sound's end is cut off.
 constexpr float finishSeconds = 0.5f;
+// The volume sliders start at half, which should be loud enough; at full, the mixer's limiter holds the peaks.
+constexpr float outputGain = 1.8f;
 
 ALuint MakeBuffer(const Wave& wave) {
     ALuint buffer = 0;
@@ -37,6 +39,7 @@ struct SoundDevice::Native {
         auto native = std::make_unique<Native>(device, alcCreateContext(device, attributes));
         if (!native->context || !alcMakeContextCurrent(native->context)) return nullptr;
         alDistanceModel(AL_NONE);
+        alListenerf(AL_GAIN, outputGain);
         return std::unique_ptr<SoundDevice>(new SoundDevice(std::move(native)));
     }
 

@@ -29,12 +29,12 @@ struct VideoPlayer::Playback {
         }
     }
 
-    void FeedSound() {
+    void FeedSound(float volume) {
         if (!channel) return;
         Wave wave;
         for (; !sound->ended() && sound->time() < clock + soundAheadSeconds; sound->Next()) sound->AppendSound(wave);
         if (!wave.samples.empty()) channel->Queue(wave);
-        channel->Set(Audio::MasterVolume(), Time::IsHeld());
+        channel->Set(volume * Audio::MasterVolume(), Time::IsHeld());
     }
 
     MediaTrack pictures;
@@ -54,6 +54,7 @@ void VideoPlayer::Describe(Fields& fields) {
         file_ = Content::Baked("videos/" + clip + ".mp4");
     }
     fields("screen", screen_);
+    fields("volume", volume_);
 }
 
 void VideoPlayer::SetFile(std::filesystem::path file) {
@@ -119,14 +120,14 @@ void VideoPlayer::Begin() {
     playWanted_ = false;
     playback_->used = playback_->playing = true;
     playback_->OpenSound(file_);
-    playback_->FeedSound();
+    playback_->FeedSound(volume_);
     started.Raise();
 }
 
 void VideoPlayer::Advance() {
     Playback& playback = *playback_;
     if (!Time::IsHeld()) playback.clock += Time::RealDelta();
-    playback.FeedSound();
+    playback.FeedSound(volume_);
     if (playback.clock < playback.pictures.duration()) return;
     if (playback.channel) playback.channel->LetFinish();
     Stop();

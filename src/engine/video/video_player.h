@@ -59,6 +59,7 @@ private:
     Ref<RawImage> screen_;
     std::shared_ptr<Texture> texture_;
     std::unique_ptr<Playback> playback_;
+    float volume_ = 1;
     bool prepareWanted_ = false;
     bool playWanted_ = false;
 };

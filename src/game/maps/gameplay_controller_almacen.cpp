@@ -12,6 +12,7 @@
 #include "game/ui/game_ui_manager.h"
 #include "game/world/container_behaviour.h"
 #include "game/world/kart_controller.h"
+#include "game/world/puzle_triggers.h"
 
 namespace Game {
 namespace {
@@ -92,6 +93,10 @@ void GameplayControllerAlmacen::OnMakePuzleAction(PuzleName puzleName, bool comp
     switch (puzleName) {
         case PuzleName::CUT_WIRE:
             LetFall(*trozos_techo_parent);
+            // In a replay the lamp has yet to fall, and must not be heard to break the roof again.
+            for (const auto& impact : trozos_techo_parent->GetAllBelow<TriggerPuzleAction>()) {
+                impact->object().SetActive(false);
+            }
             if (!inPlay) break;
             Audio::PlayAt("break_floor", trozos_techo_parent->transform().position());
             VeskBehaviour::ReportNoise(trozos_techo_parent->transform().position(), roofNoiseRadius);

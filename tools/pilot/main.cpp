@@ -18,6 +18,7 @@ const std::map<std::string, void (*)(Flight&)> routes = {
     {"menu", PlayMenuRoute},
     {"tutorial", PlayTutorialRoute},
     {"caught", PlayCaughtRoute},
+    {"hints", PlayHintsRoute},
     {"win", PlayWinRoute},
 };
 

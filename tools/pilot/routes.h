@@ -29,6 +29,7 @@ struct Flight {
 void PlayMenuRoute(Flight& flight);
 void PlayTutorialRoute(Flight& flight);
 void PlayCaughtRoute(Flight& flight);
+void PlayHintsRoute(Flight& flight);
 void PlayWinRoute(Flight& flight);
 
 /// Plays a script (docs/pilot.md).

@@ -15,11 +15,8 @@ using namespace Pilot;
 namespace fs = std::filesystem;
 
 const std::map<std::string, void (*)(Flight&)> routes = {
-    {"menu", PlayMenuRoute},
-    {"tutorial", PlayTutorialRoute},
-    {"caught", PlayCaughtRoute},
-    {"hints", PlayHintsRoute},
-    {"win", PlayWinRoute},
+    {"menu", PlayMenuRoute},   {"tutorial", PlayTutorialRoute}, {"caught", PlayCaughtRoute},
+    {"hints", PlayHintsRoute}, {"win", PlayWinRoute},
 };
 
 struct Arguments {

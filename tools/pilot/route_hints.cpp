@@ -1,4 +1,5 @@
 #include "engine/ui/ui.h"
+#include "game/flow/game_manager.h"
 #include "game/hints/hint_entries.h"
 #include "game/hints/hint_sections.h"
 #include "game/hints/hints_window_controller.h"
@@ -143,8 +144,9 @@ void PlayHintsRoute(Flight& flight) {
     flight.ReachMenu();
     player.hands.Press("hints_clickopen");
     Choose(player, puzzle);
-    Expect(Unlocked<Hint_Puzle_Description>() && Unlocked<Hint_Puzle_MapLocation>() && Unlocked<Hint_Puzle_LinkedItem>(),
-           "the puzzle's unlocks to be kept");
+    Expect(
+        Unlocked<Hint_Puzle_Description>() && Unlocked<Hint_Puzle_MapLocation>() && Unlocked<Hint_Puzle_LinkedItem>(),
+        "the puzzle's unlocks to be kept");
     Choose(player, itsTool);
     Expect(Unlocked<Hint_PuzleItem_MapLocation>() && Unlocked<Hint_PuzleItem_LinkedPuzle>(), "the item's to be kept");
     Choose(player, quarry);

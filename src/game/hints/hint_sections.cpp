@@ -166,7 +166,7 @@ void Hint_PuzleItem_Radar::UpdateRadarState(bool onlyUpdate) {
     const bool on = data->locationBoosterEnabled = reachable && (onlyUpdate ? before : !before);
     if (before && !on) Window().OnDisableRadarOnItem(*data);
 
-    linkedButton->Require<Button>().interactable = reachable;
+    Show(linkedButton, reachable);
     linkedButton->Require<UiImage>().color =
         on ? PlayWindowController::selectedGameModeColor : PlayWindowController::notSelectedGameModeColor;
     Show(warningText, !reachable);

@@ -156,7 +156,8 @@ void InteractableItemsManager::FinishGameplayScene() {
 
 // There is no way back to the first map, and the warehouse cannot be solved without something to shoot with.
 void InteractableItemsManager::SendSlingshotToWarehouse(PuzleItemData& record) {
-    record.sceneLocation = record.locations.at(1);
+    if (record.locations.size() < 2) return;
+    record.sceneLocation = record.locations[1];
     const bool leftLying = record.isDirty && !record.insideVan;
     if (leftLying) record.isDirty = false;
     Log::Info("El tirachinas saldrá en el almacén - {}", leftLying ? 1 : 2);

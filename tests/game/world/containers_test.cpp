@@ -130,15 +130,15 @@ TEST_F(Containers, ALockedShutterRattlesInPlaceAndAVideoOpensIt) {
     for (int press = 0; press < 3; ++press) {
         shutter.Interact();
         RunFor(0.15f);
-        EXPECT_NE(shutter.transform().localPosition(), Vec3(0));
+        EXPECT_GT(glm::length(shutter.transform().localPosition()), 1e-3f);
     }
     RunFor(1);
-    EXPECT_EQ(shutter.transform().localPosition(), Vec3(0));
+    EXPECT_THAT(shutter.transform().localPosition(), IsNear(Vec3(0), 1e-4f));
 
     shutter.CompleteInteract();
     RunFor(2);
     EXPECT_EQ(shutter.state, OPENED);
-    EXPECT_EQ(shutter.transform().localPosition(), shutter.positionOpened);
+    EXPECT_THAT(shutter.transform().localPosition(), IsNear(shutter.positionOpened, 1e-4f));
 }
 
 TEST_F(Containers, WhatLiesInADrawerComesOutWithItAndCannotBeTakenBefore) {

@@ -168,12 +168,13 @@ TEST_F(Items, AnImpactIsAsLoudAsTheSurfaceIsHard) {
         float volume;
     } cases[] = {{"StonesFloor", 1}, {"Grass", 0.5f}, {"Door", 0}};
     Play();
-    SceneObject& mat = Spawn("{BoxCollider: {size: [20, 0.1, 20]}}");
+    SceneObject& mat = Spawn("{BoxCollider: {size: [20, 2, 20]}}");
+    Stand({0, 1, 0});
     for (const auto& [tag, volume] : cases) {
         mat.tag = tag;
         Give(PALANCA);
         SoundLog sounds;
-        ThrowAt({0, 0, 1});
+        ThrowAt({0, 1, 1});
         EXPECT_EQ(sounds.Count("impact_metal") > 0 ? sounds.started.front().volume : 0, volume) << tag;
     }
 }

@@ -1,4 +1,6 @@
+#include "engine/physics/vehicle_controller.h"
 #include "game/enemy/vesk_behaviour.h"
+#include "game/world/kart_controller.h"
 #include "game/world/custom_ambient_audio.h"
 #include "game/world/world_test.h"
 
@@ -121,6 +123,30 @@ TEST_F(PlayerBody, HidingTakesTheHeadOutOfSightAndStepsOutOnToTheGround) {
     Hold(Key::W, 1);
     EXPECT_LT(Feet().z, 0) << "facing away from the crate";
     EXPECT_FALSE(hud().hideButton->active());
+}
+
+TEST_F(PlayerBody, RidesWithTheKartAndOutlivesTheMapAfterGettingOff) {
+    Play(GameScene::ALMACEN);
+    auto& kart = Make<KartController>(R"(
+{template: proving/kart, at: [5, 0, 0], yaw: 90, KartController: {camPosition: ., playerPosition: ., child: Smoke},
+ children: [{name: Smoke}]})");
+    player().car = kart.object().Require<VehicleController>();
+    player().onCar = true;
+    look().StartKart();
+    kart.OnStartControlling();
+    Hold(Key::W, 2);
+    EXPECT_GT(look().transform().position().x, 9);
+    Hold(Key::S, 0.5f);
+
+    look().LeaveKart();
+    kart.OnStopControlling();
+    RunFor(1);
+    Hold(Key::D, 1);
+    EXPECT_NEAR(Feet().y, 0, 0.03);
+    EXPECT_LT(Feet().z, -3);
+    EXPECT_NEAR(player().eyes->position().y, 1.28, 0.03);
+    TravelTo(GameScene::PARQUE);
+    EXPECT_TRUE(PlayerController::instance && SimpleSmoothMouseLook::instance);
 }
 
 TEST_F(PlayerBody, NoticesAChaseOnlyInViewAndForgetsItElevenSecondsAfterTheLastSight) {

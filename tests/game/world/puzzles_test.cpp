@@ -11,7 +11,6 @@ namespace {
 
 using enum GameScene;
 using enum PuzleItemName;
-using enum PuzleName;
 
 class Puzzles : public WorldTest {
 protected:
@@ -45,9 +44,9 @@ TEST_F(Puzzles, EachRunDrawsAWorkerAndALeverPatternThatIsNeverAllUp) {
     EXPECT_EQ(cards.size(), 7u);
     EXPECT_EQ(patterns, std::set({1, 2, 3, 4, 5, 6, 7}));
 
-    run.OnCompletePuzle(CUT_WIRE);
+    run.OnCompletePuzle(PuzleName::CUT_WIRE);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("CUT_WIRE"))) << "a puzzle of another map";
-    EXPECT_FALSE(Completed(CUT_WIRE));
+    EXPECT_FALSE(Completed(PuzleName::CUT_WIRE));
 }
 
 TEST_F(Puzzles, AVideoLendsTheItemAndLeavesTheHandAndItsButtonsAsTheyWere) {
@@ -55,7 +54,7 @@ TEST_F(Puzzles, AVideoLendsTheItemAndLeavesTheHandAndItsButtonsAsTheyWere) {
         const char* components;
         PuzleName puzzle;
     } gates[] = {
-        {wire, CUT_WIRE}, {tank, LOAD_KART}, {"Door: {startingState: CLOSED_WITH_KEY, containerKey: LLAVE_GUARDA}", GUARD_ROOM_OPEN}};
+        {wire, PuzleName::CUT_WIRE}, {tank, PuzleName::LOAD_KART}, {"Door: {startingState: CLOSED_WITH_KEY, containerKey: LLAVE_GUARDA}", PuzleName::GUARD_ROOM_OPEN}};
     Play(ALMACEN);
     for (const bool carrying : {false, true}) {
         if (carrying) Give(TIRACHINAS);
@@ -129,7 +128,7 @@ TEST_F(Puzzles, ALoadEndsInSilenceAndFillsTheCanOnlyIfNothingInterruptsIt) {
         RunFor(3.5f);
         EXPECT_FALSE(Audio::IsPlaying("fill_combustible")) << what;
         EXPECT_EQ(CanIsFull(), fills) << what;
-        EXPECT_EQ(Completed(LOAD_COMBUSTIBLE_HOLDER), fills) << what;
+        EXPECT_EQ(Completed(PuzleName::LOAD_COMBUSTIBLE_HOLDER), fills) << what;
     }
 }
 
@@ -144,13 +143,13 @@ TEST_F(Puzzles, TheTankTakesOnlyAFullCanThatIsStillInTheHand) {
     UseAt(ahead);
     Give(ALICATES);
     RunFor(7);
-    EXPECT_FALSE(Completed(LOAD_KART));
+    EXPECT_FALSE(Completed(PuzleName::LOAD_KART));
     EXPECT_TRUE(player().IsCarrying(ALICATES));
 
     Give(BIDON_GASOLINA);
     UseAt(ahead);
     RunFor(7);
-    EXPECT_TRUE(Completed(LOAD_KART));
+    EXPECT_TRUE(Completed(PuzleName::LOAD_KART));
     EXPECT_FALSE(player().carryingItem);
 }
 
@@ -170,11 +169,11 @@ TEST_F(Puzzles, ACardReaderSoundsTheAlarmOnlyAtAnotherWorkersCard) {
         reader.Interact();
         EXPECT_EQ(Toast(), TextOf(toast));
         EXPECT_EQ(sounds.Count("deny_access"), alarms);
-        EXPECT_FALSE(Completed(USE_CARD));
+        EXPECT_FALSE(Completed(PuzleName::USE_CARD));
     }
     Give(TARJETA_IDENTIFICACION_2);
     reader.Interact();
-    EXPECT_TRUE(Completed(USE_CARD));
+    EXPECT_TRUE(Completed(PuzleName::USE_CARD));
     EXPECT_FALSE(reader.interactionAvailable);
 }
 
@@ -197,12 +196,12 @@ children:
 
     Give(PALANCA);
     for (const auto& nail : nails) {
-        EXPECT_FALSE(Completed(REMOVE_CASETA_WINDOW_NAILS));
+        EXPECT_FALSE(Completed(PuzleName::REMOVE_CASETA_WINDOW_NAILS));
         nail->Interact();
         RunFor(1);
         EXPECT_EQ(nail->table->transform().position().y < 0.5f, nail != nails[0]);
     }
-    EXPECT_TRUE(Completed(REMOVE_CASETA_WINDOW_NAILS));
+    EXPECT_TRUE(Completed(PuzleName::REMOVE_CASETA_WINDOW_NAILS));
     EXPECT_TRUE(player().IsCarrying(PALANCA));
 }
 
@@ -215,12 +214,12 @@ TEST_F(Puzzles, AButtonWorksOnlyAfterThePuzzleThatItNeeds) {
     EXPECT_FALSE(hud().interactButton->active()) << "while it moves";
     RunFor(1);
     EXPECT_EQ(Toast(), TextOf("message_locked"));
-    EXPECT_FALSE(Completed(SACAR_PISTOLA_MAQUINA));
+    EXPECT_FALSE(Completed(PuzleName::SACAR_PISTOLA_MAQUINA));
 
-    PuzlesManager::instance->OnCompletePuzle(USAR_MONEDA_MAQUINA);
+    PuzlesManager::instance->OnCompletePuzle(PuzleName::USAR_MONEDA_MAQUINA);
     UseAt(ahead);
     RunFor(1);
-    EXPECT_TRUE(Completed(SACAR_PISTOLA_MAQUINA));
+    EXPECT_TRUE(Completed(PuzleName::SACAR_PISTOLA_MAQUINA));
 }
 
 TEST_F(Puzzles, TriggersAnswerOnlyToTheirOwnMissile) {
@@ -228,7 +227,7 @@ TEST_F(Puzzles, TriggersAnswerOnlyToTheirOwnMissile) {
     const char* volume = "at: [0, 1, 3], layer: Volume, BoxCollider: {size: [4, 3, 0.1], trigger: true}";
     Spawn(fmt::format("{{{}, BreakWindowPuzleTrigger: {{puzleName: BREAK_CASETA_WINDOW}}}}", volume));
     Spawn(fmt::format("{{{}, TriggerPressButtonAction: {{triggerPuzleName: JOIN_CABLES}}}}", volume));
-    const auto completed = [] { return std::pair(Completed(BREAK_CASETA_WINDOW), Completed(JOIN_CABLES)); };
+    const auto completed = [] { return std::pair(Completed(PuzleName::BREAK_CASETA_WINDOW), Completed(PuzleName::JOIN_CABLES)); };
 
     Give(PALANCA);
     ThrowAt({0, 2, 9});

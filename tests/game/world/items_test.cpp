@@ -1,6 +1,7 @@
 #include "engine/render/model_renderer.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/items/weapons.h"
+#include "game/world/doors.h"
 #include "game/world/van.h"
 #include "game/world/world_test.h"
 
@@ -143,6 +144,19 @@ TEST_F(Items, WhatGoesWhereThePlayerCannotFollowReturnsToWhereItWasTaken) {
     TravelTo(ALMACEN);
     TravelTo(PARQUE);
     EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "still falling as the map was left";
+}
+
+TEST_F(Items, AnyItemCanBeThrownIntoTheVanFromOutside) {
+    Play();
+    VanSceneBehaviour::instance->door->Open();
+    const Transform& van = Named("Van").transform();
+    Stand(van.ToWorld({0, 0, -4.5f}));
+    for (const auto& item : InteractableItemsManager::instance->puzleItemInstances) {
+        Give(item->itemName);
+        ThrowAt(van.ToWorld({0, 1.2f, -0.2f}));
+        EXPECT_TRUE(item->data->insideVan) << NameOf(item->itemName);
+        item->object().SetActive(false);
+    }
 }
 
 TEST_F(Items, NothingIsDroppedOrShotThroughAWall) {

@@ -49,6 +49,25 @@ TEST_F(Puzzles, EachRunDrawsAWorkerAndALeverPatternThatIsNeverAllUp) {
     EXPECT_FALSE(Completed(PuzleName::CUT_WIRE));
 }
 
+TEST_F(Puzzles, AMapThatIsEnteredAgainRestoresWhatWasSolvedInSilenceUntilANewRun) {
+    Play();
+    Fixture<InteractableItem>("UsePuzleItemAction: {useItemName: ROPE, actionName: PLACE_ROPE}");
+    Give(ROPE);
+    UseAt(ahead);
+    ASSERT_TRUE(Named("TiedRope").active());
+
+    SoundLog sounds;
+    TravelTo(BARRIO);
+    EXPECT_TRUE(Named("TiedRope").active());
+    EXPECT_FALSE(Item(ROPE).object().active());
+    EXPECT_EQ(sounds.Count("put_rope"), 0);
+
+    QuitToMenu();
+    Play();
+    EXPECT_FALSE(Named("TiedRope").active());
+    EXPECT_FALSE(Completed(PuzleName::PLACE_ROPE));
+}
+
 TEST_F(Puzzles, AVideoLendsTheItemAndLeavesTheHandAndItsButtonsAsTheyWere) {
     const struct {
         const char* components;

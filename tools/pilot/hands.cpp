@@ -13,7 +13,8 @@ namespace {
 constexpr int pressFinger = 1, stickFinger = 2, lookFinger = 3;
 
 /// At the default sensitivity of 15.
-constexpr float degreesPerPixel = 0.12f;
+constexpr float degreesPerMousePixel = 0.12f;
+constexpr float degreesPerDraggedUnit = 0.25f;
 
 struct Binding {
     Ref<SceneObject> GameUIManager::* button;
@@ -161,6 +162,7 @@ void Hands::MoveStick(Vec2 axes) {
 
 void Hands::Turn(Vec2 degrees) {
     const float sensitivity = SimpleSmoothMouseLook::instance->sensivityValue / 15;
+    const float degreesPerPixel = Input::TouchMode() ? degreesPerDraggedUnit / Canvas::Scale() : degreesPerMousePixel;
     const Vec2 pixels = Vec2(degrees.x, -degrees.y) / (degreesPerPixel * sensitivity);
     if (Input::TouchMode()) {
         DragLook(pixels);

@@ -28,7 +28,8 @@ TEST_F(Containers, EachKindStartsInItsPoseAndCutsThePathsOnlyWhenItIsInTheWay) {
         EXPECT_EQ(pose.localEuler().y > 1 || pose.localPosition().y > 1, moved) << kind << " " << state;
         EXPECT_EQ(door.navMeshCut->enabled(), cut) << kind << " " << state;
     }
-    const auto& drawer = Make<Drawer>("{template: furniture/drawer, NavMeshCut: {}, Drawer: {startingState: CLOSED_WITH_KEY}}");
+    const auto& drawer =
+        Make<Drawer>("{template: furniture/drawer, NavMeshCut: {}, Drawer: {startingState: CLOSED_WITH_KEY}}");
     EXPECT_FALSE(drawer.navMeshCut->enabled());
 }
 
@@ -59,7 +60,8 @@ TEST_F(Containers, ADoorBarsTheWayIgnoresPressesWhileItMovesAndSlamsAtTheEnd) {
 
 TEST_F(Containers, OnlyItsKeyUnlocksADoorWhichThenWaitsForASecondPress) {
     Play(GameScene::ALMACEN);
-    auto& door = Make<Door>("{template: doors/metal, at: [0, 0, 1], with: {state: CLOSED_WITH_KEY, key: LLAVE_GUARDA}}");
+    auto& door =
+        Make<Door>("{template: doors/metal, at: [0, 0, 1], with: {state: CLOSED_WITH_KEY, key: LLAVE_GUARDA}}");
     SoundLog sounds;
     Give(LLAVE_ALMACEN_CAFETERIA);
     UseAt({0, 1, 1});

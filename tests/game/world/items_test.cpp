@@ -78,7 +78,8 @@ TEST_F(Items, AnItemStaysWhereItWasLeftTravelsInTheHandOrTheVanAndIsGoneOnceUsed
     TravelTo(PARQUE);
     EXPECT_TRUE(Shown(PALANCA));
     EXPECT_THAT(PlaceOf(PALANCA), IsNear(leftAt, 0.01f));
-    for (const auto elsewhere : {ALICATES, ACEITERA, BALON_RUGBY, MONEDA}) EXPECT_FALSE(Shown(elsewhere)) << NameOf(elsewhere);
+    for (const auto elsewhere : {ALICATES, ACEITERA, BALON_RUGBY, MONEDA})
+        EXPECT_FALSE(Shown(elsewhere)) << NameOf(elsewhere);
 }
 
 TEST_F(Items, ASlingshotLeftAtHomeTurnsUpInTheWarehouseUnlessThePlayerWasCaughtThere) {

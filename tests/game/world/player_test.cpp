@@ -1,7 +1,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "game/enemy/vesk_behaviour.h"
-#include "game/world/kart_controller.h"
 #include "game/world/custom_ambient_audio.h"
+#include "game/world/kart_controller.h"
 #include "game/world/world_test.h"
 
 namespace Game {
@@ -85,7 +85,9 @@ TEST_F(PlayerBody, ClimbsALadderBothWaysAndVaultsAFenceInEitherPosture) {
     EXPECT_FALSE(player().onLadder);
     EXPECT_NEAR(Feet().y, 0, 0.05);
 
-    Spawn("{at: [10, 0.55, 0], BoxCollider: {size: [6, 1.1, 0.1]}, children: [{template: places/fence_jump, at: [0, -0.55, 0]}]}");
+    Spawn(
+        "{at: [10, 0.55, 0], BoxCollider: {size: [6, 1.1, 0.1]}, children: [{template: places/fence_jump, at: [0, "
+        "-0.55, 0]}]}");
     Stand({10, 0, -1});
     for (const float side : {0.9f, -0.9f}) {
         const float height = player().controller->height();

@@ -19,13 +19,15 @@ protected:
     /// A small box within reach, with these components.
     template <class T>
     T& Fixture(std::string_view components, Vec3 at = ahead) {
-        return Make<T>(fmt::format("{{at: [{}, {}, {}], BoxCollider: {{size: 0.3}}, {}}}", at.x, at.y, at.z, components));
+        return Make<T>(
+            fmt::format("{{at: [{}, {}, {}], BoxCollider: {{size: 0.3}}, {}}}", at.x, at.y, at.z, components));
     }
 
     static bool& CanIsFull() { return dynamic_cast<CombustibleBehaviour&>(Item(BIDON_GASOLINA)).lleno; }
 };
 
-constexpr char pump[] = "GasolineMachineBehaviour: {actionName: LOAD_COMBUSTIBLE_HOLDER, neededItemName: BIDON_GASOLINA}";
+constexpr char pump[] =
+    "GasolineMachineBehaviour: {actionName: LOAD_COMBUSTIBLE_HOLDER, neededItemName: BIDON_GASOLINA}";
 constexpr char tank[] = R"(KartInteractionBehaviour: {actionName: DRIVE_KART, neededItemName: BIDON_GASOLINA},
                            KartController: {camPosition: ., playerPosition: ., child: .})";
 constexpr char wire[] = "UsePuzleItemAction: {useItemName: ALICATES, actionName: CUT_WIRE, canCompleteWithRV: true}";
@@ -39,7 +41,8 @@ TEST_F(Puzzles, EachRunDrawsAWorkerAndALeverPatternThatIsNeverAllUp) {
         run.OnStartGame();
         cards.insert(run.GetCardItemById());
         patterns.insert(run.lever1 + 2 * run.lever2 + 4 * run.lever3);
-        EXPECT_THAT(Item(run.GetCardItemById()).localizedName(), testing::HasSubstr(run.trabajadores[run.idTrabajador]));
+        EXPECT_THAT(Item(run.GetCardItemById()).localizedName(),
+                    testing::HasSubstr(run.trabajadores[run.idTrabajador]));
     }
     EXPECT_EQ(cards.size(), 7u);
     EXPECT_EQ(patterns, std::set({1, 2, 3, 4, 5, 6, 7}));
@@ -72,8 +75,9 @@ TEST_F(Puzzles, AVideoLendsTheItemAndLeavesTheHandAndItsButtonsAsTheyWere) {
     const struct {
         const char* components;
         PuzleName puzzle;
-    } gates[] = {
-        {wire, PuzleName::CUT_WIRE}, {tank, PuzleName::LOAD_KART}, {"Door: {startingState: CLOSED_WITH_KEY, containerKey: LLAVE_GUARDA}", PuzleName::GUARD_ROOM_OPEN}};
+    } gates[] = {{wire, PuzleName::CUT_WIRE},
+                 {tank, PuzleName::LOAD_KART},
+                 {"Door: {startingState: CLOSED_WITH_KEY, containerKey: LLAVE_GUARDA}", PuzleName::GUARD_ROOM_OPEN}};
     Play(ALMACEN);
     for (const bool carrying : {false, true}) {
         if (carrying) Give(TIRACHINAS);
@@ -209,7 +213,8 @@ children:
       - {name: A, at: [2, 0, 0], ClavoBehaviour: {useItemName: PALANCA, table: Upper}}
       - {name: B, at: [3, 0, 0], ClavoBehaviour: {useItemName: PALANCA, table: Lower}}
       - {name: C, at: [4, 0, 0], ClavoBehaviour: {useItemName: PALANCA, table: Upper}}
-)").GetAllBelow<ClavoBehaviour>();
+)")
+                           .GetAllBelow<ClavoBehaviour>();
     nails[0]->Interact();
     EXPECT_TRUE(nails[0]->interactionAvailable) << "with bare hands";
 
@@ -246,7 +251,9 @@ TEST_F(Puzzles, TriggersAnswerOnlyToTheirOwnMissile) {
     const char* volume = "at: [0, 1, 3], layer: Volume, BoxCollider: {size: [4, 3, 0.1], trigger: true}";
     Spawn(fmt::format("{{{}, BreakWindowPuzleTrigger: {{puzleName: BREAK_CASETA_WINDOW}}}}", volume));
     Spawn(fmt::format("{{{}, TriggerPressButtonAction: {{triggerPuzleName: JOIN_CABLES}}}}", volume));
-    const auto completed = [] { return std::pair(Completed(PuzleName::BREAK_CASETA_WINDOW), Completed(PuzleName::JOIN_CABLES)); };
+    const auto completed = [] {
+        return std::pair(Completed(PuzleName::BREAK_CASETA_WINDOW), Completed(PuzleName::JOIN_CABLES));
+    };
 
     Give(PALANCA);
     ThrowAt({0, 2, 9});

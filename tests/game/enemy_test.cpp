@@ -264,6 +264,11 @@ TEST_F(EnemyTest, AStoneToTheHeadDazesHimAndOneToTheBodyGivesThePlayerAway) {
     Shoot("stone", "Hips", 0);
     EXPECT_EQ(vesk->state, FOLLOWING_LAST_SEEN_POSITION);
     EXPECT_THAT(*vesk->destination(), IsNear(farAway, 0.2f));
+
+    PutVesk();
+    RunFor(0.5f);
+    Shoot("paint_ball", "Hips", 0);
+    EXPECT_EQ(Named("Splash").parent()->name, "Hips") << "paint must not hang in the air around him";
 }
 
 TEST_F(EnemyTest, APaintBallToTheHeadLaysHimOutForAMinuteAndHeGetsUpWhereHeFell) {

@@ -250,6 +250,12 @@ void VeskBehaviour::StartFollowingLastSeenPosition() {
     if (player) HeadFor(player->feetPosition->position(), VeskState::FOLLOWING_LAST_SEEN_POSITION);
 }
 
+float VeskBehaviour::GetDistanceBetween(Vec3 a, Vec3 b) {
+    constexpr float sameLevelMetres = 0.5f;
+    constexpr float detourMetres = 2;
+    return std::abs(a.y - b.y) > sameLevelMetres ? glm::distance(a, b) + detourMetres : glm::length(Flat(a - b));
+}
+
 void VeskBehaviour::OnTriggerEnter(Collider& other) {
     auto* zone = other.object().Get<WayPointsZoneBehaviour>();
     if (!zone) return;
@@ -271,7 +277,8 @@ bool VeskBehaviour::OnAnimationEvent(std::string_view name) {
 }
 
 void VeskBehaviour::Say(const char* sound) const {
-    Audio::PlayFollowing(sound, *eyesTrans);
+    // A player in sight but out of reach has him start the chase again and again, and the laughs would pile up.
+    if (!Audio::IsPlaying(sound)) Audio::PlayFollowing(sound, *eyesTrans);
 }
 
 bool VeskBehaviour::MaySay(float chance, const char* sound) const {

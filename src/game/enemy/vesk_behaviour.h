@@ -53,12 +53,15 @@ public:
     void StopEverything();
     /// Leaves him standing, without a state, until he is placed again.
     void BlockVesk();
+    void DestroyClone() { object().Destroy(); }
     void UpdateGameMode();
     void ChangeState(VeskState newState);
     void StartRandomWay();
     void StartFollowingLastSeenPosition();
     void FinishIdle();
     void FinishLookingAround();
+    /// Along the ground; a place on another level counts as farther than it is.
+    static float GetDistanceBetween(Vec3 a, Vec3 b);
 
     // Sight, hearing and the catch: vesk_senses.cpp.
     void IA();
@@ -77,6 +80,8 @@ public:
     void OnGetHit(const std::string& tag);
     void OnGetBodyHit();
     void OnTouchKart();
+    /// Moves a mark that was made on one of his colliders on to the body inside, where it stays for a while.
+    void Wear(SceneObject& mark);
     void StartRagdoll();
 
     // Gaits, doors, crawling and ladders: vesk_movement.cpp.

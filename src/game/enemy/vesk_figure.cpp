@@ -97,6 +97,7 @@ void VeskLooks::OnLateUpdate() {
     lamp_->intensity = glm::mix(lamp_->intensity, mood.intensity, share);
     glass_->tint = Lerp(Color::black, lamp_->color, Clamp01(lamp_->intensity));
 
+    shadow_->SetActive(state != VeskState::DEAD && !vesk_->traversingLink());
     vesk_->anim->SetBool("Chasing", state == VeskState::FOLLOWING_PLAYER);
     if (const bool dead = state == VeskState::DEAD; dead != knockedOut_) ShowKnockOut(dead);
 }
@@ -105,7 +106,6 @@ void VeskLooks::ShowKnockOut(bool knockedOut) {
     constexpr Vec3 shutLids{80, 0, 0};
     knockedOut_ = knockedOut;
     lantern_->SetEnabled(!knockedOut);
-    shadow_->SetActive(!knockedOut);
     // The animator puts these two right again.
     if (!knockedOut) return;
     lids_->SetLocalEuler(shutLids);

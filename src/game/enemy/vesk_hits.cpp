@@ -20,7 +20,9 @@ constexpr float knockOutSeconds = 60;
 constexpr float floorSearchMetres = 1;
 constexpr float kartKnockOutSpeed = 12;  // km/h
 constexpr float kartPainSpeed = 6;
-constexpr float toppleSpeed = 1.2f;  // m/s
+// Metres a second, for each metre that a bone is above his feet or beside his spine.
+constexpr float toppleRate = 1.2f;
+constexpr float sprawlRate = 10;
 
 float WholeSeconds(float least, float most) {
     return std::floor(Random::Range(least, most));
@@ -135,9 +137,26 @@ void VeskBehaviour::OnTouchKart() {
         if (state == VeskState::ATTACK) return;
         Log::Info("Has atropellado a Vesk a {} de velocidad", speed);
         StartRagdoll();
-    } else if (speed > kartPainSpeed && !Audio::IsPlaying("vesk_pain")) {
+    } else if (speed > kartPainSpeed) {
         Say("vesk_pain");
     }
+}
+
+void VeskBehaviour::Wear(SceneObject& mark) {
+    constexpr float shrink = 0.5f;
+    constexpr float headSlack = 0.07f;
+    constexpr float standOff = 0.2f;
+    constexpr float reach = 0.8f;
+    Transform& pose = mark.transform();
+    const auto body = Physics::Raycast(pose.position() + pose.forward() * standOff, -pose.forward(), reach,
+                                       LayerMask::Of({"VeskBone"}));
+    if (!body) return mark.Destroy();
+    mark.SetParent(&body->collider->object());
+    // The collider of his head is generous, to take in the hat.
+    const float slack = body->collider->object().Get<HeadBehaviour>() ? headSlack : 0;
+    pose.SetPosition(body->point - body->normal * slack);
+    pose.SetLocalScale(pose.localScale() * shrink);
+    mark.Destroy(knockOutSeconds);
 }
 
 void VeskBehaviour::UpdateRagDollInfo() {
@@ -172,9 +191,9 @@ void VeskBehaviour::StartRagdoll() {
         if (!bone.rb->isKinematic()) continue;
         bone.rb->object().Require<Collider>().SetEnabled(true);
         bone.rb->SetKinematic(false);
-        // Backwards, the more the higher the bone, or he would fold up on the spot.
-        const float height = bone.rb->transform().position().y - feetPosition().y;
-        bone.rb->SetVelocity(-transform().forward() * (toppleSpeed * height));
+        // Backwards, the more the higher the bone, and limbs outwards, or he would fold up on the spot.
+        const Vec3 place = transform().ToLocal(bone.rb->transform().position());
+        bone.rb->SetVelocity(transform().rotation() * Vec3(sprawlRate * place.x, 0, -toppleRate * place.y));
     }
     SetPlayerCollisionWithBones(true);
     StartRoutine(FinishRagDoll(sleepTime));

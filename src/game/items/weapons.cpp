@@ -142,6 +142,7 @@ void BolaPinturaBehaviour::OnCollisionEnter(const Collision& collision) {
     SceneObject& splash = InstantiateAt(manchas.at(meshID), collision.point + collision.normal * splashLift);
     splash.transform().SetForward(collision.normal);
     splash.SetParent(&collision.other.object());
+    if (auto* vesk = splash.GetAbove<VeskBehaviour>()) vesk->Wear(splash);
     Audio::PlayAt("painthit", transform().position());
     HurtIfEnemy(collision.other);
 

@@ -2,43 +2,26 @@
 
 #include "ads/mediation_adapter.h"
 #include "ads/scene_behaviours.h"
-#include "engine/injection/container.h"
 #include "engine/scene/type_registry.h"
+#include "framework/utils/module_installer.h"
 #include "sdk/house_card.h"
 
 namespace Zavrolen::Core::Installers {
 
 using namespace Monetization::Ads;
 
-class GameModuleAds : public Installer {
+class GameModuleAds : public Utils::ModuleInstaller {
 public:
     void Describe(Fields& fields) override {
-        fields("adsManager", adsManager);
-        fields("adsInitializer", adsInitializer);
-        fields("adsAOACallbacks", adsAOACallbacks);
-        fields("adsAOADisplayer", adsAOADisplayer);
-        fields("adsIVCallbacks", adsIVCallbacks);
-        fields("adsIVDisplayer", adsIVDisplayer);
-        fields("adsRVCallbacks", adsRVCallbacks);
-        fields("adsRVDisplayer", adsRVDisplayer);
+        Serve<MediationAdsManager, IAdsManager>(fields, "adsManager");
+        Serve<MediationInitializer, IAdsInitializer>(fields, "adsInitializer");
+        Serve<MediationAOACallbacks, IAdsAOACallbacks>(fields, "adsAOACallbacks");
+        Serve<MediationAOADisplayer, IAdsAOADisplayer>(fields, "adsAOADisplayer");
+        Serve<MediationIVCallbacks, IAdsIVCallbacks>(fields, "adsIVCallbacks");
+        Serve<MediationIVDisplayer, IAdsIVDisplayer>(fields, "adsIVDisplayer");
+        Serve<MediationRVCallbacks, IAdsRVCallbacks>(fields, "adsRVCallbacks");
+        Serve<MediationRVDisplayer, IAdsRVDisplayer>(fields, "adsRVDisplayer");
     }
-
-    void InstallBindings(Container& container) override {
-        container.BindFromTemplate<MediationAdsManager, IAdsManager>(adsManager, "adsManager");
-        container.BindFromTemplate<MediationInitializer, IAdsInitializer>(adsInitializer, "adsInitializer");
-        container.BindFromTemplate<MediationAOACallbacks, IAdsAOACallbacks>(adsAOACallbacks, "adsAOACallbacks");
-        container.BindFromTemplate<MediationAOADisplayer, IAdsAOADisplayer>(adsAOADisplayer, "adsAOADisplayer");
-        container.BindFromTemplate<MediationIVCallbacks, IAdsIVCallbacks>(adsIVCallbacks, "adsIVCallbacks");
-        container.BindFromTemplate<MediationIVDisplayer, IAdsIVDisplayer>(adsIVDisplayer, "adsIVDisplayer");
-        container.BindFromTemplate<MediationRVCallbacks, IAdsRVCallbacks>(adsRVCallbacks, "adsRVCallbacks");
-        container.BindFromTemplate<MediationRVDisplayer, IAdsRVDisplayer>(adsRVDisplayer, "adsRVDisplayer");
-    }
-
-private:
-    ObjectTemplate adsManager, adsInitializer;
-    ObjectTemplate adsAOACallbacks, adsAOADisplayer;
-    ObjectTemplate adsIVCallbacks, adsIVDisplayer;
-    ObjectTemplate adsRVCallbacks, adsRVDisplayer;
 };
 
 }  // namespace Zavrolen::Core::Installers

@@ -11,7 +11,7 @@
 #include "game/flow/tutorial_controller.h"
 #include "game/game_test.h"
 #include "game/items/interactable_items_manager.h"
-#include "game/items/puzle_item_behaviour.h"
+#include "game/items/weapons.h"
 #include "game/maps/gameplay_controller_neighborhood.h"
 #include "game/player/player_controller.h"
 #include "game/player/simple_smooth_mouse_look.h"
@@ -169,6 +169,35 @@ TEST_F(Level, AnOfferWithoutARewardWaitsForItsCloseButton) {
         EXPECT_TRUE(Reaches(BuildIndex::gameOver));
         EXPECT_EQ(container().Resolve<IAdsManager>().DisplayedRVAmount(), way == "refused" || way == "noFill" ? 0 : 1);
     }
+}
+
+TEST_F(Level, AVideoFinishesAnInteractionOrRefillsAWeaponOnlyWhenWatchedToTheEnd) {
+    StandIn(GameScene::ALMACEN, R"(
+- name: Office
+  at: [10, 1, 1.2]
+  BoxCollider: {size: [2, 2, 0.1]}
+  Door: {startingState: CLOSED_WITH_KEY, containerKey: LLAVE_GUARDA, canCompleteWithRV: true, interactionName: office})");
+    StartRun(GameScene::ALMACEN);
+    std::vector<std::string> sold;
+    container().Resolve<Zavrolen::Monetization::Ads::IAdsRVCallbacks>().OnRVRewardAdPayReceivedEvent.Subscribe(
+        this, [&](const auto& video) { sold.push_back(video.placementName + " " + video.info); });
+    Take(PuzleItemName::TIRACHINAS);
+    auto& slingshot = dynamic_cast<WeaponBehaviour&>(Item(PuzleItemName::TIRACHINAS));
+    player().PlaceAt({10, 0, 0});
+    SimpleSmoothMouseLook::instance->desiredX = 0;
+    RunFor(1);
+
+    for (const bool watched : {false, true}) {
+        for (const char* button : {"complete_interact_clickbutton", "rechargeshoot_clickbutton"}) {
+            Send(button);
+            RunFor(1);
+            if (!watched) Click(Named("HouseCard/Close"));
+            RunFor(6);
+        }
+        EXPECT_EQ(PuzlesManager::instance->IsCompleted(PuzleName::GUARD_ROOM_OPEN), watched);
+        EXPECT_EQ(slingshot.municion, watched ? 5 : 3);
+    }
+    EXPECT_THAT(sold, testing::IsSupersetOf({"COMPLETE_INTERACTION OFFICE", "RECHARGE_WEAPON TIRACHINAS"}));
 }
 
 TEST_F(Level, OnlyTheExtremeModeIsFogged) {

@@ -5,6 +5,7 @@
 #include "framework/interaction/z_interactable.h"
 #include "framework/save/save_types.h"
 #include "framework/utils/connectivity.h"
+#include "framework/utils/debug_switch.h"
 #include "framework/utils/factory.h"
 #include "framework/utils/logger.h"
 #include "framework/utils/module_installer.h"
@@ -39,7 +40,7 @@ public:
 
 void RegisterFrameworkTypes(TypeRegistry& types) {
     types.Add<GameModuleUtils, ZLogger, TimeAdapter, PersistAcrossScenesBehaviour, NetworkConnectivityChecker,
-              ConnectivityChecker>();
+              ConnectivityChecker, DebugSwitch>();
     types.Add<ZEventsInstaller, LogMessageOnAchieveZEvent, LogMessageOnFailZEvent, LogMessageOnAchieveZTypedEvent,
               SceneAchieveEvents>();
     Interaction::RegisterInteractionTypes(types);

@@ -17,6 +17,7 @@
 #include "game/items/items_types.h"
 #include "game/liveops/partner_promo_manager.h"
 #include "game/liveops/remote_config_manager.h"
+#include "game/liveops/remote_hooks.h"
 #include "game/maps/gameplay_controller_almacen.h"
 #include "game/maps/gameplay_controller_cafeteria.h"
 #include "game/maps/gameplay_controller_caseta.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes(TypeRegistry& types) {
               Hint_PuzleItem_MapLocation, Hint_PuzleItem_LinkedPuzle, Hint_PuzleItem_Radar, Hint_Puzle_Description,
               Hint_Puzle_MapLocation, Hint_Puzle_LinkedItem>();
 
+    RegisterRemoteHooks(types);
     RegisterPlayerTypes(types);
     RegisterItemsTypes(types);
     RegisterWorldTypes(types);

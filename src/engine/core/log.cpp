@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/core/cancellation.h"
+#include "engine/core/uncaught.h"
 
 namespace Engine::Log {
 namespace {
+
+thread_local bool reportingException = false;
 
 std::recursive_mutex mutex;
 std::vector<const Listener*> listeners;
@@ -55,7 +58,12 @@ std::string StripRichText(std::string_view text) {
     return plain;
 }
 
+bool IsUncaughtException() {
+    return reportingException;
+}
+
 void CurrentException(const std::string& context) {
+    reportingException = true;
     try {
         throw;
     } catch (const OperationCancelled&) {
@@ -64,6 +72,7 @@ void CurrentException(const std::string& context) {
     } catch (...) {
         Error("{}: unknown exception", context);
     }
+    reportingException = false;
 }
 
 }  // namespace Engine::Log

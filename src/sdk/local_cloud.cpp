@@ -114,7 +114,8 @@ public:
     Task<> Fetch() override {
         std::filesystem::path path = DataFolder() / configFile;
         if (!Files::Exists(path)) path = Content::Find(std::string("settings/") + configFile).value_or(path);
-        fetched_ = co_await OnWorker([path, fails = settings_.fetchFails] { return fails ? std::nullopt : ReadValues(path); });
+        fetched_ =
+            co_await OnWorker([path, fails = settings_.fetchFails] { return fails ? std::nullopt : ReadValues(path); });
         lastFetch_ = {fetched_.has_value(), Time::UtcNow()};
         if (!fetched_ && logLevel_ <= CloudLogLevel::Warning) Log::Warning("Could not fetch {}", path.string());
     }
@@ -156,10 +157,13 @@ public:
 private:
     static SignInResult SignIn(SignInResult::Outcome outcome, const std::optional<std::string>& known) {
         if (outcome != SignInResult::Outcome::Completed) {
-            return {.outcome = outcome, .error = "The sign-in was refused", .innerErrors = {"cloud.signIn is not Completed"}};
+            return {.outcome = outcome,
+                    .error = "The sign-in was refused",
+                    .innerErrors = {"cloud.signIn is not Completed"}};
         }
         std::random_device random;
-        return {.outcome = outcome, .userId = known.value_or(fmt::format("{:08x}{:08x}{:08x}", random(), random(), random()))};
+        return {.outcome = outcome,
+                .userId = known.value_or(fmt::format("{:08x}{:08x}{:08x}", random(), random(), random()))};
     }
 
     /// The work runs beside one frame and is collected in the next, so the same seed gives the same run.

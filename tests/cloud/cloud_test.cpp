@@ -58,7 +58,8 @@ protected:
 
     void StartWithStorage(std::string_view eraser = "BackendCloudEraser") {
         Prepare();
-        WriteContent("save/test.yaml", "version: {type: int, parameterName: v}\ngame: {type: string, parameterName: g}");
+        WriteContent("save/test.yaml",
+                     "version: {type: int, parameterName: v}\ngame: {type: string, parameterName: g}");
         Testing::ComposeFromContext({"GameModuleUtils", "GameModuleFileSaveLocalData"}, fmt::format(R"(
 Backend_GameModuleCloud:
   authenticator: {{BackendCloudAuthenticator: {{}}}}
@@ -73,7 +74,8 @@ CloudServiceSaveDataListener: {{saveVersion: version, gameVersion: game}}
 RefreshLocalDataOnBeforeSaveCloudData: {{}}
 AddBoolParameterToCloudDataOnBeforeSaveCloudData: {{parameterName: direct_to_play}}
 DisableCloudSaverOnEraseCloudDataConsequence: {{}}
-EraseLocalAndCloudData: {{}})", eraser));
+EraseLocalAndCloudData: {{}})",
+                                                                                                    eraser));
         RunFor(1);
     }
 

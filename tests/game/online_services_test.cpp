@@ -81,9 +81,9 @@ TEST_F(OnlineServices, EachLogHoldsExactlyWhatIsRoutedToIt) {
     const std::string iv = R"({"ad_platform":"MED","ad_format":"IV","value":0.0,"currency":"USD"})";
     EXPECT_THAT(Events("analytics.jsonl"),
                 testing::ElementsAreArray<std::string>(
-                    {"Screen_Splash", "ad_impression" + aoa, "ad_impression_aoa" + aoa, "ad_impression_aoa_LAUNCH" + aoa,
-                     "Ad_Displayed_AOA_LAUNCH", "Ad_Displayed_AOA", "Ad_Displayed", "Screen_Gameplay",
-                     "ad_impression" + iv, "ad_impression_iv" + iv, "ad_impression_iv_STARTUP" + iv,
+                    {"Screen_Splash", "ad_impression" + aoa, "ad_impression_aoa" + aoa,
+                     "ad_impression_aoa_LAUNCH" + aoa, "Ad_Displayed_AOA_LAUNCH", "Ad_Displayed_AOA", "Ad_Displayed",
+                     "Screen_Gameplay", "ad_impression" + iv, "ad_impression_iv" + iv, "ad_impression_iv_STARTUP" + iv,
                      "Ad_Displayed_IV_STARTUP", "Ad_Displayed_IV", "Ad_Displayed"}));
 
     const auto impression = [](const char* type, const char* placement) {
@@ -105,17 +105,20 @@ TEST_F(OnlineServices, OddRevenueFailuresAndPromotionsAreReported) {
     rewarded.OnRVRewardAdPayReceivedEvent.Raise({.revenue = 1, .currency = "EUR"});
     rewarded.OnRVErrorEvent.Raise(3);
     container().Resolve<IAdsIVDisplayer>().OnDisplayAdAttemptEvent.Raise("X", "TooSoon");
-    container().Resolve<ZCrosspromo::ICampaignManager>().TrackingService().OnImpressionClicked.Raise({.id = "c"}, "t", "LAUNCH");
+    container().Resolve<ZCrosspromo::ICampaignManager>().TrackingService().OnImpressionClicked.Raise({.id = "c"}, "t",
+                                                                                                     "LAUNCH");
 
     const std::string partial = R"({"ad_platform":"","ad_format":"RV","value":0,"currency":""})";
     std::vector<std::string> events = Events("analytics.jsonl");
     std::erase(events, "Screen_Splash");
-    EXPECT_THAT(events, ElementsAre("ad_impression_partial" + partial, "ad_impression_partial_rv" + partial, "Ad_Failed_RV_",
-                                    "Ad_Failed_RV", "Ad_Failed", "Ad_Attempted_IV_X", "Ad_Attempted_IV", "Ad_Attempted"));
-    EXPECT_THAT(Events("telemetry.jsonl"),
-                ElementsAre(HasSubstr(R"(UserInfo{"ZavUIDType":"UNKNOWN","ZavUID":"-")"),
-                            testing::ContainsRegex("^Ad_Impression_Partial_Info.*\"Revenue\":1.0,"),
-                            testing::ContainsRegex("^CrossPromotion_Click.*\"CampaignId\":\"c\".*\"TrackingToken\":\"t\"")));
+    EXPECT_THAT(events,
+                ElementsAre("ad_impression_partial" + partial, "ad_impression_partial_rv" + partial, "Ad_Failed_RV_",
+                            "Ad_Failed_RV", "Ad_Failed", "Ad_Attempted_IV_X", "Ad_Attempted_IV", "Ad_Attempted"));
+    EXPECT_THAT(
+        Events("telemetry.jsonl"),
+        ElementsAre(HasSubstr(R"(UserInfo{"ZavUIDType":"UNKNOWN","ZavUID":"-")"),
+                    testing::ContainsRegex("^Ad_Impression_Partial_Info.*\"Revenue\":1.0,"),
+                    testing::ContainsRegex("^CrossPromotion_Click.*\"CampaignId\":\"c\".*\"TrackingToken\":\"t\"")));
 }
 
 TEST_F(OnlineServices, WhateverFailsTheGameReachesTheMenuOnItsDefaults) {
@@ -124,7 +127,8 @@ TEST_F(OnlineServices, WhateverFailsTheGameReachesTheMenuOnItsDefaults) {
         const char* config;
         const char* error;
     } cases[] = {
-        {"cloud: {dependencies: UnavailableDisabled}", R"({"default_game_mode": 3})", "dependencies: UnavailableDisabled"},
+        {"cloud: {dependencies: UnavailableDisabled}", R"({"default_game_mode": 3})",
+         "dependencies: UnavailableDisabled"},
         {"cloud: {signIn: Failed}", R"({"default_game_mode": 3})", "Inner exception: "},
         {"cloud: {fetchFails: true}", R"({"default_game_mode": 3})", "Could not find value default_game_mode"},
         {"", R"({"default_game_mode": 3)", "Could not find value default_game_mode"},
@@ -169,7 +173,9 @@ TEST_F(OnlineServices, TheDebugViewExportsWhatItsFiltersLetThrough) {
     Relaunch("debug: {analyticsView: true}");
     BootToMenu();
     press(240, 30);
-    EXPECT_THAT(exported(), HasSubstr("<color=#FFA500>TLM</color>: Event: Ad_Impression, Parameters: [AdPlatform, MED], [Type, AOA]"));
+    EXPECT_THAT(
+        exported(),
+        HasSubstr("<color=#FFA500>TLM</color>: Event: Ad_Impression, Parameters: [AdPlatform, MED], [Type, AOA]"));
     press(650, 30);
     EXPECT_THAT(exported(), testing::Not(HasSubstr("TLM")));
 

@@ -106,7 +106,9 @@ TEST_F(StartUp, TheAgeIsAskedUntilOneIsAcceptedAndNeverAgain) {
 }
 
 TEST_F(StartUp, DirectToPlayGoesPastTheMenuOnlyWhileNoAgeIsStored) {
+    constexpr float remoteConfigSeconds = 1;  // Its values would replace one set earlier.
     Boot();
+    RunFor(remoteConfigSeconds);
     TransitionManager::instance->directToPlayFirstSession = true;
     NotePlacements();
     ASSERT_TRUE(Reaches(BuildIndex::configuration));
@@ -122,6 +124,7 @@ TEST_F(StartUp, DirectToPlayGoesPastTheMenuOnlyWhileNoAgeIsStored) {
 
     Relaunch();
     Boot();
+    RunFor(remoteConfigSeconds);
     TransitionManager::instance->directToPlayFirstSession = true;
     EXPECT_TRUE(Reaches(BuildIndex::menu));
 }

@@ -40,12 +40,14 @@ void AnalyticsDebugger::Describe(Fields& fields) {
 void AnalyticsDebugger::OnStart() {
     for (const Ref<ICloudAnalytics>& service : analyticsServices_) {
         serviceLogStatus_[service->GetServiceName()] = true;
-        service->OnLogSimpleEvent.Subscribe(this, [this, service](const std::string& name, const std::string& parameter) {
-            HandleLogEvent(service->GetServiceName(), name, parameter, nullptr);
-        });
-        service->OnLogDictionaryEvent.Subscribe(this, [this, service](const std::string& name, const EventParameters& all) {
-            HandleLogEvent(service->GetServiceName(), name, "", &all);
-        });
+        service->OnLogSimpleEvent.Subscribe(this,
+                                            [this, service](const std::string& name, const std::string& parameter) {
+                                                HandleLogEvent(service->GetServiceName(), name, parameter, nullptr);
+                                            });
+        service->OnLogDictionaryEvent.Subscribe(this,
+                                                [this, service](const std::string& name, const EventParameters& all) {
+                                                    HandleLogEvent(service->GetServiceName(), name, "", &all);
+                                                });
     }
     if (enableTestLogs_) AddExampleLogs();
     DebugUi::Drawing().Subscribe(this, &AnalyticsDebugger::Draw);
@@ -58,7 +60,8 @@ void AnalyticsDebugger::HandleLogEvent(const std::string& serviceName, const std
     if (!parameterName.empty()) line += ", Parameter: " + parameterName;
     if (parameters) {
         std::vector<std::string> entries;
-        for (const auto& [key, value] : *parameters) entries.push_back(fmt::format("[{}, {}]", key, Sdk::ToText(value)));
+        for (const auto& [key, value] : *parameters)
+            entries.push_back(fmt::format("[{}, {}]", key, Sdk::ToText(value)));
         line += fmt::format(", Parameters: {}", fmt::join(entries, ", "));
     }
     logMessages_.push_back(std::move(line));
@@ -71,13 +74,15 @@ void AnalyticsDebugger::AddExampleLogs() {
         return choices.begin()[random.Range(0, static_cast<int>(choices.size()))];
     };
     for (int i = 0; i < exampleCount; ++i) {
-        const std::string_view event = pick({"Login", "ShowMenu", "StartGame", "PauseGame", "ResumeGame", "EndGame", "ShowAd",
-                                             "ClickAd", "PurchaseItem"});
-        std::string line = fmt::format("{}: Event: {}", FormatServiceName(i % 2 ? telemetryService : backendService), event);
+        const std::string_view event = pick({"Login", "ShowMenu", "StartGame", "PauseGame", "ResumeGame", "EndGame",
+                                             "ShowAd", "ClickAd", "PurchaseItem"});
+        std::string line =
+            fmt::format("{}: Event: {}", FormatServiceName(i % 2 ? telemetryService : backendService), event);
         if (event == "ShowAd" || event == "ClickAd") {
             const std::string_view type = pick({"AOA", "IV", "RV"});
             const std::string_view placement = pick({"MainScreen", "LevelEnd", "Store"});
-            line += fmt::format(", Type: {0}, Placement: {1}, Revenue: {2:.4f}", type, placement, random.Range(1, 5) * 0.0002);
+            line += fmt::format(", Type: {0}, Placement: {1}, Revenue: {2:.4f}", type, placement,
+                                random.Range(1, 5) * 0.0002);
         }
         logMessages_.push_back(std::move(line));
     }
@@ -86,11 +91,13 @@ void AnalyticsDebugger::AddExampleLogs() {
 std::vector<std::string_view> AnalyticsDebugger::FilteredLines() const {
     std::vector<std::string> shownLabels;
     for (const auto& [service, on] : serviceLogStatus_) {
-        if (on && (service == backendService || service == telemetryService)) shownLabels.push_back(FormatServiceName(service));
+        if (on && (service == backendService || service == telemetryService))
+            shownLabels.push_back(FormatServiceName(service));
     }
     std::vector<std::string_view> lines;
     for (const std::string& line : logMessages_) {
-        const bool shown = std::ranges::any_of(shownLabels, [&](const std::string& label) { return line.starts_with(label); });
+        const bool shown =
+            std::ranges::any_of(shownLabels, [&](const std::string& label) { return line.starts_with(label); });
         if (shown && ContainsIgnoringCase(line, eventFilter_)) lines.push_back(line);
     }
     return lines;
@@ -143,7 +150,8 @@ void AnalyticsDebugger::DrawServiceButtons() {
     }
     const DebugUi::Style style{buttonFontSize, Color::black};
     if (DebugUi::Button({x, 10, 50, 50}, "+", style)) logFontSize_ += fontStep;
-    if (DebugUi::Button({x + 60, 10, 50, 50}, "-", style)) logFontSize_ = std::max(logFontSize_ - fontStep, smallestFontSize);
+    if (DebugUi::Button({x + 60, 10, 50, 50}, "-", style))
+        logFontSize_ = std::max(logFontSize_ - fontStep, smallestFontSize);
 }
 
 void AnalyticsDebugger::DrawList() {

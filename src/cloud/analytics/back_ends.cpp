@@ -27,7 +27,8 @@ void Record(const std::string& eventName, EventParameters parameters) {
 
 }  // namespace
 
-void CloudAnalyticsBase::LogEvent(const std::string& eventName, const std::string& parameterName, const EventValue& data) {
+void CloudAnalyticsBase::LogEvent(const std::string& eventName, const std::string& parameterName,
+                                  const EventValue& data) {
     logEvents.push_back({eventName});
     zLogger_->LogWithTitle(logTitle, "LOGEVENT:" + eventName);
     LogEventSDK(eventName, parameterName, data);
@@ -52,7 +53,8 @@ void BackendCloudAnalytics::OnStart() {
     Sdk::CloudBackend().SetAnalyticsCollectionEnabled(true);
 }
 
-void BackendCloudAnalytics::LogEventSDK(const std::string& eventName, const std::string& parameterName, const EventValue& data) {
+void BackendCloudAnalytics::LogEventSDK(const std::string& eventName, const std::string& parameterName,
+                                        const EventValue& data) {
     SendAsText(eventName, {{parameterName, data}}, "Exception sending analytics event ");
 }
 
@@ -94,14 +96,17 @@ void TelemetryCloudAnalytics::InitializeTelemetry(const std::string& zavIDType, 
         .appKey = credentials_->AppKey(),
         .appVersion = Application::Version(),
         .developMode = credentials_->DevelopMode(),
-        .customize = [self = Ref<TelemetryCloudAnalytics>(this)](Sdk::TelemetryEvent& event) {
-            if (self) self->OnCustomizeEvents.Raise(event);
-        },
+        .customize =
+            [self = Ref<TelemetryCloudAnalytics>(this)](Sdk::TelemetryEvent& event) {
+                if (self) self->OnCustomizeEvents.Raise(event);
+            },
     });
-    LogEventSDK("UserInfo", {{"ZavUIDType", zavIDType.empty() ? "UNKNOWN" : zavIDType}, {"ZavUID", zavID.empty() ? "-" : zavID}});
+    LogEventSDK("UserInfo",
+                {{"ZavUIDType", zavIDType.empty() ? "UNKNOWN" : zavIDType}, {"ZavUID", zavID.empty() ? "-" : zavID}});
 }
 
-void TelemetryCloudAnalytics::LogEventSDK(const std::string& eventName, const std::string& parameterName, const EventValue& data) {
+void TelemetryCloudAnalytics::LogEventSDK(const std::string& eventName, const std::string& parameterName,
+                                          const EventValue& data) {
     if (!isInitialized_) return;
     Log::Info("LogEventSDK: {0} - {1} - {2}", eventName, parameterName, Sdk::ToText(data));
     Record(eventName, {{parameterName, data}});

@@ -30,7 +30,8 @@ public:
     std::vector<LogEventInfo> logEvents;
 
 protected:
-    virtual void LogEventSDK(const std::string& eventName, const std::string& parameterName, const EventValue& data) = 0;
+    virtual void LogEventSDK(const std::string& eventName, const std::string& parameterName,
+                             const EventValue& data) = 0;
     virtual void LogEventSDK(const std::string& eventName) = 0;
     virtual void LogEventSDK(const std::string& eventName, const EventParameters& parameters) = 0;
 
@@ -77,7 +78,9 @@ public:
 
     const std::string& MediationVersion() const { return mediationVersion_; }
     /// True when that changed it.
-    bool SetMediationVersion(const std::string& version) { return std::exchange(mediationVersion_, version) != version; }
+    bool SetMediationVersion(const std::string& version) {
+        return std::exchange(mediationVersion_, version) != version;
+    }
 
 private:
     std::string mediationVersion_ = "0";

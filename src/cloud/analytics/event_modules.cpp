@@ -44,8 +44,9 @@ private:
     }
 
     void FollowAttempts(std::string format, IAdsDisplayer& displayer) {
-        displayer.OnDisplayAdAttemptEvent.Subscribe(
-            this, [=, this](const std::string& placement, const std::string&) { Count("Ad_Attempted", format, placement); });
+        displayer.OnDisplayAdAttemptEvent.Subscribe(this, [=, this](const std::string& placement, const std::string&) {
+            Count("Ad_Attempted", format, placement);
+        });
     }
 
     void Count(const std::string& counter, const std::string& format, const std::string& placement) {
@@ -118,7 +119,8 @@ private:
         service->LogEvent("CrossPromotion_Impression", ParametersOf(campaign, placementName), {backendService});
     }
 
-    void OnImpressionClicked(const Campaign& campaign, const std::string& trackingToken, const std::string& placementName) {
+    void OnImpressionClicked(const Campaign& campaign, const std::string& trackingToken,
+                             const std::string& placementName) {
         EventParameters parameters = ParametersOf(campaign, placementName);
         parameters.emplace_back("TrackingToken", trackingToken);
         service->LogEvent("CrossPromotion_Click", parameters, {backendService});

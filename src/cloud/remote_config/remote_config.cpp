@@ -143,7 +143,8 @@ private:
     Ref<Monetization::Ads::IAdsIVDisplayer> adsIVDisplayer_;
 };
 
-class DOShowAppOpenAdOnFetchBoolParameterOnCloudRemoteConfigInitialized : public DoOnFetchBoolParameterOnCloudRemoteConfig {
+class DOShowAppOpenAdOnFetchBoolParameterOnCloudRemoteConfigInitialized
+    : public DoOnFetchBoolParameterOnCloudRemoteConfig {
 public:
     void Describe(Fields& fields) override {
         fields("placementName", placementName_);
@@ -169,7 +170,8 @@ private:
     std::string placementName_ = "Default";
 };
 
-class SendTrackABTestEventOnFetchIntParameterOnCloudRemoteConfig : public DoOnFetchMultipleStringParameterOnCloudRemoteConfig {
+class SendTrackABTestEventOnFetchIntParameterOnCloudRemoteConfig
+    : public DoOnFetchMultipleStringParameterOnCloudRemoteConfig {
 public:
     void Describe(Fields& fields) override {
         fields.Required("event_name", eventName_);
@@ -191,9 +193,10 @@ private:
 };
 
 void RegisterRemoteConfigTypes(TypeRegistry& types) {
-    types.Add<BackendCloudRemoteConfigInitializer, BackendCloudRemoteConfigLoader, InitializeRemoteConfigOnCloudInitialized,
-              FetchBoolParameterOnCloudRemoteConfigInitialized, FetchIntParameterOnCloudRemoteConfigInitialized,
-              FetchStringParameterOnCloudRemoteConfigInitialized, FetchMultipleStringParameterOnCloudRemoteConfigInitialized,
+    types.Add<BackendCloudRemoteConfigInitializer, BackendCloudRemoteConfigLoader,
+              InitializeRemoteConfigOnCloudInitialized, FetchBoolParameterOnCloudRemoteConfigInitialized,
+              FetchIntParameterOnCloudRemoteConfigInitialized, FetchStringParameterOnCloudRemoteConfigInitialized,
+              FetchMultipleStringParameterOnCloudRemoteConfigInitialized,
               SetAdsFrequencyLimitOnFetchIntParameterOnCloudRemoteConfig,
               DOShowAppOpenAdOnFetchBoolParameterOnCloudRemoteConfigInitialized,
               SendTrackABTestEventOnFetchIntParameterOnCloudRemoteConfig>();

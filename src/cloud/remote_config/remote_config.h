@@ -123,7 +123,8 @@ private:
 
 class FetchBoolParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<bool> {};
 class FetchIntParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<int> {};
-class FetchStringParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<std::string> {};
+class FetchStringParameterOnCloudRemoteConfigInitialized
+    : public FetchParameterOnCloudRemoteConfigInitialized<std::string> {};
 class FetchMultipleStringParameterOnCloudRemoteConfigInitialized
     : public FetchMultipleParameterOnCloudRemoteConfigInitialized<std::string, std::string> {};
 

@@ -71,7 +71,9 @@ private:
 /// The base of whatever runs once the cloud has started. One that is created later never runs.
 class OnCloudInitialized : public Utils::Hook<ICloudInitializer> {
     virtual void CloudInitialized() = 0;
-    void OnCreate() override { service->OnInitializeCloudSuccessEvent.Subscribe(this, [this] { CloudInitialized(); }); }
+    void OnCreate() override {
+        service->OnInitializeCloudSuccessEvent.Subscribe(this, [this] { CloudInitialized(); });
+    }
 };
 
 class DOOnExitApp : public Component {

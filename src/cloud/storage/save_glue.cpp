@@ -57,7 +57,9 @@ public:
     }
 
 private:
-    void BeforeSaveCloudData() override { service->LastDataToBeSaved = merger_->UpdateLocalDataParametersAndGetDictionary(); }
+    void BeforeSaveCloudData() override {
+        service->LastDataToBeSaved = merger_->UpdateLocalDataParametersAndGetDictionary();
+    }
 
     Ref<Local::ILocalDataMerger> merger_;
 };
@@ -117,9 +119,10 @@ private:
 };
 
 void RegisterStorageTypes(TypeRegistry& types) {
-    types.Add<CloudStorageManagerBase, BackendCloudEraser, EraseLocalAndCloudData, RefreshLocalDataOnBeforeSaveCloudData,
-              AddBoolParameterToCloudDataOnBeforeSaveCloudData, SaveCloudDataBeforeCloudSignOut,
-              DisableCloudSaverOnEraseCloudDataConsequence, CloudServiceSaveDataListener>();
+    types
+        .Add<CloudStorageManagerBase, BackendCloudEraser, EraseLocalAndCloudData, RefreshLocalDataOnBeforeSaveCloudData,
+             AddBoolParameterToCloudDataOnBeforeSaveCloudData, SaveCloudDataBeforeCloudSignOut,
+             DisableCloudSaverOnEraseCloudDataConsequence, CloudServiceSaveDataListener>();
 }
 
 }  // namespace Zavrolen::Data::Cloud

@@ -13,32 +13,44 @@ namespace Zavrolen::Data::Cloud {
 
 class OnCloudSignedUpSuccess : public Utils::Hook<ICloudSaver> {
     virtual void CloudSignUpSuccess() = 0;
-    void OnCreate() override { service->OnSignUpSuccessEvent.Subscribe(this, [this] { CloudSignUpSuccess(); }); }
+    void OnCreate() override {
+        service->OnSignUpSuccessEvent.Subscribe(this, [this] { CloudSignUpSuccess(); });
+    }
 };
 
 class OnCloudSignedUpFailure : public Utils::Hook<ICloudSaver> {
     virtual void CloudSignUpFailure() = 0;
-    void OnCreate() override { service->OnSignUpFailureEvent.Subscribe(this, [this] { CloudSignUpFailure(); }); }
+    void OnCreate() override {
+        service->OnSignUpFailureEvent.Subscribe(this, [this] { CloudSignUpFailure(); });
+    }
 };
 
 class OnBeforeSaveCloudData : public Utils::Hook<ICloudSaver> {
     virtual void BeforeSaveCloudData() = 0;
-    void OnCreate() override { service->OnCloudBeforeSaveEvent.Subscribe(this, [this] { BeforeSaveCloudData(); }); }
+    void OnCreate() override {
+        service->OnCloudBeforeSaveEvent.Subscribe(this, [this] { BeforeSaveCloudData(); });
+    }
 };
 
 class OnSaveCloudData : public Utils::Hook<ICloudSaver> {
     virtual void DOOnSaveCloudData() = 0;
-    void OnCreate() override { service->OnCloudSaveSuccessEvent.Subscribe(this, [this] { DOOnSaveCloudData(); }); }
+    void OnCreate() override {
+        service->OnCloudSaveSuccessEvent.Subscribe(this, [this] { DOOnSaveCloudData(); });
+    }
 };
 
 class OnBeforeCloudSignOut : public Utils::Hook<ICloudAuthenticator> {
     virtual void BeforeSignOut() = 0;
-    void OnCreate() override { service->OnBeforeSignOutEvent.Subscribe(this, [this] { BeforeSignOut(); }); }
+    void OnCreate() override {
+        service->OnBeforeSignOutEvent.Subscribe(this, [this] { BeforeSignOut(); });
+    }
 };
 
 class OnEraseCloudDataConsequence : public Utils::Hook<ICloudEraser> {
     virtual void DoOnEraseCloudData() = 0;
-    void OnCreate() override { service->OnCloudDataEraseSuccessEvent.Subscribe(this, [this] { DoOnEraseCloudData(); }); }
+    void OnCreate() override {
+        service->OnCloudDataEraseSuccessEvent.Subscribe(this, [this] { DoOnEraseCloudData(); });
+    }
 };
 
 template <class T>
@@ -60,7 +72,8 @@ public:
 private:
     void BeforeSaveCloudData() override {
         T value{};
-        if (cloudRemoteConfigLoader_->TryLoadValue(parameterName_, value)) Put(service->LastDataToBeSaved, parameterName_, value);
+        if (cloudRemoteConfigLoader_->TryLoadValue(parameterName_, value))
+            Put(service->LastDataToBeSaved, parameterName_, value);
     }
 
     Ref<RemoteConfig::ICloudRemoteConfigLoader> cloudRemoteConfigLoader_;

@@ -25,7 +25,9 @@ Task<> ApplyOnceCreated(Object& /*hook*/, void (Manager::*apply)(T), T value) {
 }  // namespace
 
 class SetDefaultGameModeOnFetchIntParameterOnCloudRemoteConfig : public IntHook {
-    void DOOnFetchIntParameter(int mode) override { ApplyOnceCreated(*this, &GameManager::DefaultGameModeInitialize, mode); }
+    void DOOnFetchIntParameter(int mode) override {
+        ApplyOnceCreated(*this, &GameManager::DefaultGameModeInitialize, mode);
+    }
 };
 
 class SetDirectToPlayOnFetchBoolParameterOnCloudRemoteConfig : public BoolHook {
@@ -58,17 +60,20 @@ class SetGhostModeTypeOnFetchIntParameterOnCloudRemoteConfig : public IntHook {
     }
 };
 
-class TelemetryCloudAnalyticsCustomizeEventsLegacy : public Zavrolen::Data::Cloud::Analytics::TelemetryCloudAnalyticsCustomizeEvents {
+class TelemetryCloudAnalyticsCustomizeEventsLegacy
+    : public Zavrolen::Data::Cloud::Analytics::TelemetryCloudAnalyticsCustomizeEvents {
     void OnCustomizeEvents(Sdk::TelemetryEvent& event) override {
         if (GameManager::instance) event.SetParameter("GameMode", NameOf(GameManager::instance->selectedGameMode));
     }
 };
 
 void RegisterRemoteHooks(TypeRegistry& types) {
-    types.Add<SetDefaultGameModeOnFetchIntParameterOnCloudRemoteConfig, SetDirectToPlayOnFetchBoolParameterOnCloudRemoteConfig,
-              SetAdsAOADelayOnFetchIntParameterOnCloudRemoteConfig, SetGhostModeIVRateOnFetchIntParameterOnCloudRemoteConfig,
-              SetGhostModeRVRateOnFetchIntParameterOnCloudRemoteConfig, SetGhostModeTypeOnFetchIntParameterOnCloudRemoteConfig,
-              TelemetryCloudAnalyticsCustomizeEventsLegacy>();
+    types.Add<SetDefaultGameModeOnFetchIntParameterOnCloudRemoteConfig,
+              SetDirectToPlayOnFetchBoolParameterOnCloudRemoteConfig,
+              SetAdsAOADelayOnFetchIntParameterOnCloudRemoteConfig,
+              SetGhostModeIVRateOnFetchIntParameterOnCloudRemoteConfig,
+              SetGhostModeRVRateOnFetchIntParameterOnCloudRemoteConfig,
+              SetGhostModeTypeOnFetchIntParameterOnCloudRemoteConfig, TelemetryCloudAnalyticsCustomizeEventsLegacy>();
 }
 
 }  // namespace Game

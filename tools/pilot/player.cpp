@@ -124,17 +124,18 @@ void Player::Crouch(bool crouched) {
     AwaitControl();
 }
 
-void Player::WalkTo(Vec3 goal) {
+void Player::WalkTo(Vec3 goal, const std::function<bool()>& nearEnough) {
     AwaitControl();
     Unhide();
     const double giveUp = Time::Now() + longestWalk;
     for (int lost = 0; Time::Now() < giveUp;) {
+        if (nearEnough && nearEnough()) return hands.Move({0, 0});
         const std::optional<Way> way = FindWay(Feet(), goal);
         if (!way) {
             // Perhaps off the mesh, or behind a door that is still swinging.
             if (++lost > 6) throw Stuck(fmt::format("found no way to {}", goal));
             Dodge();
-        } else if (Follow(way->path)) {
+        } else if (Follow(way->path, nearEnough)) {
             if (way->last) return hands.Move({0, 0});
             if (!way->crossing) continue;
             if (!TryStances(*way->crossing, false)) throw Stuck("could not reach " + way->crossing->DebugName());
@@ -145,7 +146,7 @@ void Player::WalkTo(Vec3 goal) {
     throw Stuck(fmt::format("could not get to {}", goal));
 }
 
-bool Player::Follow(const NavPath& path) {
+bool Player::Follow(const NavPath& path, const std::function<bool()>& nearEnough) {
     const float closeEnough = std::max(0.1f, 3 * session.frameSeconds());
     const double replanAt = Time::Now() + replanSeconds;
     for (std::size_t next = 1; next < path.corners.size(); ++next) {
@@ -162,6 +163,7 @@ bool Player::Follow(const NavPath& path) {
             const float off = TurnTowards(Flat(to.position - Feet()));
             hands.Move({0, off < (nearest < 0.6f ? 12 : 35) ? 1 : 0});
             Step();
+            if (nearEnough && nearEnough()) return false;
             if (OpenDoorAhead(to.position) || (Time::Now() > replanAt && nearest > 1)) return false;
 
             const float distance = FlatDistance(Feet(), to.position);
@@ -290,7 +292,7 @@ void Player::UseAndHold(InteractableItem& target) {
 void Player::Hide(const SceneObject& hidingPlace) {
     const Ref<NavMesh> mesh = NavMesh::Current();
     const Vec3 door = hidingPlace.Require<HiddingPlaceBehaviour>().enemiePositionToDiscover->position();
-    WalkTo(mesh->NearestPoint(door).value_or(door));
+    WalkTo(mesh->NearestPoint(door).value_or(door), [&] { return Hands::Offered(Action::hide) && FlatDistance(Feet(), door) < 2; });
     Until("the hide button", [&] {
         hands.Move({0, TurnTowards(Flat(MiddleOf(hidingPlace) - Feet())) < 20 ? 1 : 0});
         return Hands::Offered(Action::hide);

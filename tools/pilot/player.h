@@ -35,7 +35,7 @@ public:
     /// Does nothing where there is no room to stand up.
     void Crouch(bool crouched);
     /// Opens doors, crawls, climbs and jumps fences on the way.
-    void WalkTo(Vec3 goal);
+    void WalkTo(Vec3 goal, const std::function<bool()>& nearEnough = {});
 
     /// Goes to where the object is within reach and looks at it, opening the drawer or locker that it lies in.
     void Approach(InteractableItem& target);
@@ -66,7 +66,7 @@ private:
     float TurnTowards(Vec3 direction);
     void Settle();
     /// False when the way has to be planned again.
-    bool Follow(const NavPath& path);
+    bool Follow(const NavPath& path, const std::function<bool()>& nearEnough);
     bool OpenDoorAhead(Vec3 towards);
     void Climb(Vec3 to);
     void Dodge();

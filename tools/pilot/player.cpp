@@ -292,7 +292,8 @@ void Player::UseAndHold(InteractableItem& target) {
 void Player::Hide(const SceneObject& hidingPlace) {
     const Ref<NavMesh> mesh = NavMesh::Current();
     const Vec3 door = hidingPlace.Require<HiddingPlaceBehaviour>().enemiePositionToDiscover->position();
-    WalkTo(mesh->NearestPoint(door).value_or(door), [&] { return Hands::Offered(Action::hide) && FlatDistance(Feet(), door) < 2; });
+    WalkTo(mesh->NearestPoint(door).value_or(door),
+           [&] { return Hands::Offered(Action::hide) && FlatDistance(Feet(), door) < 2; });
     Until("the hide button", [&] {
         hands.Move({0, TurnTowards(Flat(MiddleOf(hidingPlace) - Feet())) < 20 ? 1 : 0});
         return Hands::Offered(Action::hide);

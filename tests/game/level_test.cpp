@@ -229,6 +229,14 @@ TEST_F(Level, LosingTheFocusPausesOnlyWhileThePauseButtonShows) {
     EXPECT_EQ(Time::Scale(), 0);
 }
 
+TEST_F(Level, PausingDuringTheFadeInClearsTheScreen) {
+    BootToMenu();
+    Send("playsettings_clickplay");
+    ASSERT_TRUE(RunUntil([] { return bool(GamePlayController::instance); }));
+    Send("pause_clickbutton");
+    EXPECT_TRUE(Reaches(BuildIndex::firstMap, 3));
+}
+
 TEST_F(Level, TheMapsMusicComesAndGoesButAChasePlaysThrough) {
     StartRun();
     MusicManager& music = *MusicManager::instance;

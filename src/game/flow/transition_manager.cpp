@@ -76,6 +76,13 @@ void TransitionManager::OnDisable() {
     Scenes::Loaded().Unsubscribe(this);
 }
 
+void TransitionManager::OnUpdate() {
+    // A window that stops the game during a fade-in would otherwise stay behind the frozen veil.
+    if (!loading || IsCovering() || Time::Scale() > 0) return;
+    Tweens::Complete(*fadeContent);
+    Tweens::Complete(*fadeBackground);
+}
+
 bool TransitionManager::IsCovering() const {
     return fadeBackground->blocksPresses;
 }

@@ -48,6 +48,7 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
     void PrepareFadeOut();
     void PrepareFadeIn();

@@ -153,6 +153,42 @@ TEST_F(Level, EachWatchedVideoBuysOneLifeUntilNoneIsLeft) {
     EXPECT_FALSE(GameOverWindowController::instance->window->active());
 }
 
+TEST_F(Level, TheShedsArrivalFitsHowTheChildCameAndEachCaptureBringsTheCrowbarBack) {
+    StandIn(GameScene::CASETA, R"(
+- name: Level
+  GameplayControllerCaseta:
+    {scene: CASETA, van_gameplay: /Van, enterAnimation: Arrival, puerta_caseta: ShedDoor, joinCablesAction: Part,
+     cablesSeparados: Part, cablesJuntos: Part, cristalesRotosVentana: Part, cristalEnteroVentana: Part,
+     cristales_detalle: Part, windowJumpAction: Part, breakWindowAction: Part, tablasMaderaVentana: Part,
+     hint_removeNailsPuzle: Part, hint_breakCasetaWindowPuzle: Part, hint_joinCablesPuzle: Part}
+  children:
+    - {name: Part}
+    - {name: ShedDoor, at: [9, 1, 9], BoxCollider: {size: 1}, Door: {}}
+    - {name: Arrival, active: false, TimelinePlayer: {duration: 7}})",
+            false);
+    StartRun();
+    const auto arrivalSeconds = [&] {
+        const Ref<GamePlayController> left = level();
+        EXPECT_TRUE(RunUntil([&] { return !left; }));
+        const double start = Time::Now();
+        EXPECT_TRUE(RunUntil([] { return player().canMove; }));
+        return Time::Now() - start;
+    };
+    level().OnNewLocationSelected(GameScene::CASETA);
+    EXPECT_NEAR(arrivalSeconds(), 3.25, 0.2);
+    GetCaught();
+    EXPECT_NEAR(arrivalSeconds(), 7 - 5, 0.2);
+    EXPECT_FALSE(Item(PuzleItemName::PALANCA).object().active());
+
+    PuzlesManager::instance->OnCompletePuzle(PuzleName::JOIN_CABLES);
+    PuzlesManager::instance->OnCompletePuzle(PuzleName::BREAK_CASETA_WINDOW);
+    Take(PuzleItemName::PALANCA);
+    TravelTo(GameScene::PARQUE);
+    GetCaught();
+    EXPECT_NEAR(arrivalSeconds(), 7, 0.2);
+    EXPECT_TRUE(Item(PuzleItemName::PALANCA).object().active()) << "it was dropped in the park";
+}
+
 TEST_F(Level, AnOfferWithoutARewardWaitsForItsCloseButton) {
     for (const std::string way : {"refused", "closed early", "showError", "neverOpens", "noFill"}) {
         SCOPED_TRACE(way);

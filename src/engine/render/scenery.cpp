@@ -29,19 +29,30 @@ void Collect(SceneObject& object, StaticObjects& found) {
 }
 
 std::optional<Scenery::Chart> ChartOf(std::span<const Geometry::Vertex> face) {
-    Vec3 longest{0}, normal{0};
-    for (std::size_t i = 0; i < face.size(); ++i) {
-        const Vec3 from = face[i].position - face[0].position,
-                   to = face[(i + 1) % face.size()].position - face[0].position;
-        if (glm::length(to - from) > glm::length(longest) + 0.001f) longest = to - from;
-        normal += glm::cross(from, to);
+    const auto corner = [&](std::size_t i) { return face[i % face.size()].position - face[0].position; };
+    Vec3 normal{0};
+    for (std::size_t i = 1; i + 1 < face.size() && glm::length(normal) < 1e-4f; ++i) {
+        normal = glm::cross(corner(i), corner(i + 1));
     }
     if (glm::length(normal) < 1e-6f) return std::nullopt;
     normal = glm::normalize(glm::dot(normal, face[0].Normal()) < 0 ? -normal : normal);
-    if (glm::dot(normal, face[0].Normal()) < 0.99f || longest == Vec3(0)) return std::nullopt;
-    const Vec3 across = glm::normalize(longest), along = glm::cross(normal, across);
+    if (glm::dot(normal, face[0].Normal()) < 0.99f) return std::nullopt;
+
+    // Along the edge that gives the smallest chart. The run may be several faces, as in a wall with openings, and
+    // texels laid askew to those would show as teeth wherever something covers them.
+    constexpr std::size_t edgesTried = 8;
+    Vec3 across{0}, along{0};
     Extent flat;
-    for (const auto& vertex : face) flat.Add((vertex.position - face[0].position) * Mat3(across, along, normal));
+    const auto cost = [](const Extent& box) { return box.size().x * box.size().y + 1e-3f * box.size().y; };
+    for (std::size_t i = 0; i < std::min(face.size(), edgesTried); ++i) {
+        const Vec3 edge = Normalized(corner(i + 1) - corner(i));
+        if (edge == Vec3(0)) continue;
+        const Mat3 axes(edge, glm::cross(normal, edge), normal);
+        Extent box;
+        for (std::size_t k = 0; k < face.size(); ++k) box.Add(corner(k) * axes);
+        if (flat.empty() || cost(box) < cost(flat)) std::tie(flat, across, along) = std::tuple(box, axes[0], axes[1]);
+    }
+    if (flat.empty()) return std::nullopt;
 
     const bool underground = normal.y < -0.99f && face[0].position.y < 0.01f;
     if (underground || std::max(flat.size().x, flat.size().y) < smallestChartedFace) return std::nullopt;

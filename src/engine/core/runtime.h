@@ -14,13 +14,13 @@ namespace Engine {
 
 /// The steps of a frame, in order.
 enum class Phase {
-    Input,       ///< The window's events become this frame's keys and touches.
-    Posted,      ///< Results of other threads and of web requests.
-    SceneLoad,   ///< A pending load, then OnStart of whatever is new.
-    Pointer,     ///< The interface turns presses and drags into its events.
-    FixedStep,   ///< Once for each Time::fixedStep of game time: none, one or several in a frame.
-    Update,      ///< OnUpdate.
-    Routines,    ///< Delayed calls, routines and tasks.
+    Input,      ///< The window's events become this frame's keys and touches.
+    Posted,     ///< Results of other threads and of web requests.
+    SceneLoad,  ///< A pending load, then OnStart of whatever is new.
+    Pointer,    ///< The interface turns presses and drags into its events.
+    FixedStep,  ///< Once for each Time::fixedStep of game time: none, one or several in a frame.
+    Update,     ///< OnUpdate.
+    Routines,   ///< Delayed calls, routines and tasks.
     Tweens,
     Timelines,
     Animators,

@@ -21,8 +21,9 @@ public:
     template <class Served, class... Interfaces>
     void BindFromTemplate(const ObjectTemplate& objectTemplate, std::string_view field) {
         static_assert((std::derived_from<Served, Interfaces> && ...));
-        AddTemplateBinding({typeid(Interfaces)...}, objectTemplate, field, typeid(Served),
-                           [](SceneObject& object) -> Object* { return dynamic_cast<Object*>(object.GetBelow<Served>()); });
+        AddTemplateBinding(
+            {typeid(Interfaces)...}, objectTemplate, field, typeid(Served),
+            [](SceneObject& object) -> Object* { return dynamic_cast<Object*>(object.GetBelow<Served>()); });
     }
 
     /// Serves the interfaces with one plain Object, made when first asked for. It is injected if it has a Describe,

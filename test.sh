@@ -14,6 +14,7 @@ if [ "${1:-}" = --sanitize ]; then
     # Baking under the sanitizers would take minutes and give the same files.
     cmake --build build --target playable
     configure $folder -DHOLLOWPINE_SANITIZE=address,undefined -DHOLLOWPINE_BAKED_DIR="$PWD/build/baked"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 cmake --build $folder
 ctest --test-dir $folder --parallel "$(nproc)" --output-on-failure --no-tests=error "$@"

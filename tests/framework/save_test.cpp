@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,35 +146,62 @@ TEST_F(SaveData, AKeyLeftInTheSettingsMovesToProtectedStorage) {
     EXPECT_THAT(*Files::Read(dataDir() / "settings.json"), testing::Not(HasSubstr("0123456789abcdef")));
 }
 
+/// Runs the work in a child that this process traces, and kills it at the given stop; a system call stops the child
+/// as it enters and as it leaves. Gives the number of stops passed, fewer than asked for when the work ended first.
+int KillAtStop(int stop, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+        raise(SIGSTOP);
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status)) {
+        ADD_FAILURE() << "The child cannot be traced";
+        return 0;
+    }
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int passed = 0;
+    for (int signal = 0; passed < stop; ++passed) {
+        // Any other signal is the child's own, and goes on to it.
+        do {
+            ptrace(PTRACE_SYSCALL, child, nullptr, signal);
+            waitpid(child, &status, 0);
+            if (!WIFSTOPPED(status)) return passed;
+            signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+        } while (signal != 0);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return passed;
+}
+
 TEST_F(SaveData, AProcessKilledWhileSavingLeavesTheOldOrTheNew) {
     Start();
     const auto filler = modules().GetData("filler", std::string(20000, 'x'), nullptr);
     SaveX(0);
+    const int wholeSave = KillAtStop(std::numeric_limits<int>::max(), [&] { SaveX(0); });
+    ASSERT_GT(wholeSave, 4);
+
     std::mt19937 random(1);
+    std::map<bool, int> keptNew;
     for (int round = 1; round <= 200; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The child picks its own moment, so that it dies mid-save however busy the machine is.
-            sigevent kill{.sigev_signo = SIGKILL, .sigev_notify = SIGEV_SIGNAL};
-            timer_t timer;
-            const itimerspec moment{.it_value = {0, 1 + static_cast<long>(random() % 3'000'000)}};
-            if (timer_create(CLOCK_MONOTONIC, &kill, &timer) != 0 || timer_settime(timer, 0, &moment, nullptr) != 0)
-                _exit(1);
-            while (true) SaveX(round);
-        }
-        random.discard(1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const int stop = std::uniform_int_distribution(0, wholeSave - 1)(random);
+        KillAtStop(stop, [&] { SaveX(round); });
 
         const auto read = container().Resolve<IO::ILocalDataIOReader>().Load("Data");
-        ASSERT_TRUE(read) << "round " << round;
+        ASSERT_TRUE(read) << "killed at stop " << stop;
         const int stored = read->serializedData.serializedStoredIntData.at(0)->Content();
-        ASSERT_THAT(stored, testing::AnyOf(X().Content(), round));
+        ASSERT_THAT(stored, testing::AnyOf(X().Content(), round)) << "killed at stop " << stop;
         ASSERT_EQ(read->serializedData.serializedStoredStringData.at(0)->Content(), filler->Content());
+        ++keptNew[stored == round];
         X().SetValue(stored, false);
     }
+    // Both show that the kills fell inside the save, before and after its file was replaced.
+    EXPECT_GT(keptNew[false], 0);
+    EXPECT_GT(keptNew[true], 0);
 }
 
 TEST_F(SaveData, AFailedWriteKeepsTheOldFileAndSaysSo) {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "framework/save/cripto_save_load.h"
 #include "framework/save/save_formats.h"
@@ -60,6 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::filesystem::path corpus = (*argv)[1];
     std::filesystem::create_directories(corpus);
     [[maybe_unused]] static const auto* runtime = new Engine::Runtime({.dataDir = corpus});
+    // Nearly every input is refused with a line of its own, which would drown the fuzzer's report.
+    [[maybe_unused]] static const Engine::Log::Listener quiet([](const Engine::Log::Entry&) {});
     WriteSeeds(corpus);
     return 0;
 }

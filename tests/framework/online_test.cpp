@@ -69,6 +69,9 @@ TEST_F(Online, TheTimeServiceIsAskedOnlyWhenTheClockHasJumped) {
     Time::SetCalendar(start + 72h);
     server.On("/time", {.body = "2030-13-45T00:00:00Z"});
     EXPECT_EQ(now(), "2030-01-04T00:00:00Z");
+    // A service that never answers is given up, and the device's clock stands.
+    server.On("/time", {.body = "2030-01-01T00:00:00Z", .held = true});
+    EXPECT_EQ(now(), "2030-01-04T00:00:00Z");
     server.On("/time", {.body = "\"2030-01-01 12:30:00.25+02:00\"\n"});
     EXPECT_EQ(now(), "2030-01-01T10:30:00Z");
 }

@@ -139,11 +139,17 @@ TEST_F(SaveData, FilesPassToAndFromTheOpenSslCommand) {
     EXPECT_EQ(X().Content(), 8);
 }
 
-TEST_F(SaveData, AKeyLeftInTheSettingsMovesToProtectedStorage) {
-    StoredSettings::SetString(keyEntry, "0123456789abcdef");
-    Start();
-    EXPECT_EQ(ProtectedStorage::Get(keyEntry), "0123456789abcdef");
-    EXPECT_THAT(*Files::Read(dataDir() / "settings.json"), testing::Not(HasSubstr("0123456789abcdef")));
+TEST_F(SaveData, AKeyLeftInTheSettingsMovesToProtectedStorageIfItCanServe) {
+    for (const std::string left : {"0123456789abcdef", "too short"}) {
+        Wipe();
+        StoredSettings::SetString(keyEntry, left);
+        Start();
+        SaveX(3);
+        Start();
+        EXPECT_EQ(X().Content(), 3) << left;
+        EXPECT_EQ(ProtectedStorage::Get(keyEntry) == left, left.size() == 16) << left;
+        EXPECT_THAT(*Files::Read(dataDir() / "settings.json"), testing::Not(HasSubstr(left)));
+    }
 }
 
 /// Runs the work in a child that this process traces, and kills it at the given stop; a system call stops the child

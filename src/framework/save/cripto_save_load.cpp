@@ -50,12 +50,13 @@ std::string FromBase64(std::string_view spaced) {
     return bytes;
 }
 
+/// Null for a key of no usable length.
 const EVP_CIPHER* AesFor(const std::string& key) {
     switch (key.size()) {
         case 16: return EVP_aes_128_ecb();
         case 24: return EVP_aes_192_ecb();
         case 32: return EVP_aes_256_ecb();
-        default: throw std::runtime_error("the key is not 16, 24 or 32 bytes long");
+        default: return nullptr;
     }
 }
 
@@ -65,7 +66,9 @@ std::string RunAes(std::string_view input, bool encrypting) {
     std::string output(input.size() + blockSize, '\0');
     int body = 0;
     int tail = 0;
-    if (!EVP_CipherInit_ex(context.get(), AesFor(key), nullptr, Bytes(key), nullptr, encrypting) ||
+    const EVP_CIPHER* aes = AesFor(key);
+    if (!aes) throw std::runtime_error("the key is not 16, 24 or 32 bytes long");
+    if (!EVP_CipherInit_ex(context.get(), aes, nullptr, Bytes(key), nullptr, encrypting) ||
         !EVP_CIPHER_CTX_set_padding(context.get(), encrypting) ||
         !EVP_CipherUpdate(context.get(), Buffer(output), &body, Bytes(input), static_cast<int>(input.size())) ||
         !EVP_CipherFinal_ex(context.get(), Buffer(output) + body, &tail)) {
@@ -91,7 +94,12 @@ std::optional<std::string> StoredKey() {
 }  // namespace
 
 void Initialize() {
-    const std::optional<std::string> key = StoredKey();
+    std::optional<std::string> key = StoredKey();
+    if (key && !AesFor(*key)) {
+        // Nothing can have been encrypted with it, so a new one loses nothing, where keeping it would lose every save.
+        Log::Warning("The stored save key cannot serve; a new one is made");
+        key.reset();
+    }
     if (key) {
         cipher().keyArray = *key;
     } else {

@@ -49,17 +49,25 @@ TEST(CrossPromotionInTheGame, TheMenuShowsAnImageThenAVideoAndThenThatFromTheCac
     hands.Press(*awaitPage("ImageContainer"));
     session.Until("the store", [] { return !Links::Opened().empty(); });
 
+    // The first video is clicked, the second, from the cache, closed.
     server->SetOffer(Offer::video);
     for (int showing = 0; showing < 2; ++showing) {
         reloadMenu();
-        awaitPage("VideoContainer");
+        const Ref<const SceneObject> medium = awaitPage("VideoContainer");
         EXPECT_TRUE(Music::IsMuted());
-        hands.Tap(Key::Escape);
+        if (showing == 0) {
+            hands.Press(*medium);
+            session.Until("the store again", [] { return Links::Opened().size() == 2; });
+        } else {
+            hands.Tap(Key::Escape);
+        }
         EXPECT_FALSE(Music::IsMuted());
     }
+    session.Until("the next campaign", [&] { return server->Requests(Route::campaign).size() == 4; });
 
+    EXPECT_EQ(server->Requests(Route::registration).size(), 1u);
     EXPECT_EQ(server->Requests(Route::impression).size(), 3u);
-    EXPECT_EQ(server->Requests(Route::click).size(), 1u);
+    EXPECT_EQ(server->Requests(Route::click).size(), 2u);
     EXPECT_EQ(server->Requests(Route::video).size(), 1u);
     EXPECT_EQ(game.errors(), 0);
     std::filesystem::remove(options.runtime.servicesFile);

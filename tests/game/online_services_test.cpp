@@ -4,11 +4,13 @@
 #include "app/types.h"
 #include "crosspromo/contracts.h"
 #include "engine/storage/files.h"
+#include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/start_up.h"
 #include "game/flow/transition_manager.h"
 #include "game/game_test.h"
+#include "game/ui/ui_events_manager.h"
 #include "support/gestures.h"
 
 namespace Game {
@@ -23,6 +25,18 @@ using testing::HasSubstr;
 class OnlineServices : public GameTest {
 protected:
     OnlineServices() { UseStandInMaps(); }
+
+    /// A real click on the button that sends this key, once one can be pressed.
+    void Press(std::string_view eventName) {
+        const SceneObject* found = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (const Ref<UIButtonBehaviour>& button : Scenes::FindAll<UIButtonBehaviour>()) {
+                if (button->eventName == eventName && Ui::CanPress(button->object())) found = &button->object();
+            }
+            return found != nullptr;
+        })) << eventName;
+        Click(*found);
+    }
 
     /// Each record as its event's name, followed by its parameters if it has any.
     std::vector<std::string> Events(const char* file) const {
@@ -64,9 +78,12 @@ TEST_F(OnlineServices, EveryRemoteValueTakesEffect) {
 
     auto& interstitials = container().Resolve<IAdsIVDisplayer>();
     interstitials.DisplayAd("GHOST_MODE");
-    RunFor(5);
+    // Past the shipped gap, and well short of the remote one.
+    RunFor(40);
+    EXPECT_GT(container().Resolve<IAdsManager>().ElapsedTimeWithoutDisplayingAds(), 35);
+    const int refusals = CountLogged("Reason = TooSoon");
     EXPECT_FALSE(interstitials.CanDisplayAd("GHOST_MODE"));
-    EXPECT_EQ(CountLogged("Reason = TooSoon"), 1);
+    EXPECT_EQ(CountLogged("Reason = TooSoon"), refusals + 1);
 }
 
 TEST_F(OnlineServices, EachLogHoldsExactlyWhatIsRoutedToIt) {
@@ -74,7 +91,7 @@ TEST_F(OnlineServices, EachLogHoldsExactlyWhatIsRoutedToIt) {
     WriteContent("settings/TelemetryCredentials.yaml", "appKey: very-secret");
     BootToMenu();
     RunFor(31);
-    FirstMenuController::instance->OnLoadGame(0);
+    for (const char* button : {"playsettings_clickopen", "playsettings_clickplay"}) Press(button);
     ASSERT_TRUE(Reaches(BuildIndex::firstMap));
 
     const std::string aoa = R"({"ad_platform":"MED","ad_format":"AOA","value":0.0,"currency":"USD"})";

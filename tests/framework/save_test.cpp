@@ -316,12 +316,14 @@ TEST_F(SaveData, ListenersBindTheirAssetsAndReactionsSave) {
     WriteContent("save/test.yaml", R"(
         volume: {type: float, parameterName: volume}
         saves: {type: int, parameterName: saves}
-        options: {type: group, parentName: Options})");
+        options: {type: group, parentName: Options}
+        levels: {type: group, parentName: Levels})");
     const std::string listeners = R"(
 FloatParameterDataSaverListener: {parent: options, parameterAsset: volume, defaultValue: 1, delayMs: 500}
 DOSaveLocalDataOnLocalDataFloatParameterChanged: {}
 IntParameterDataSaverListener: {parameterAsset: saves, defaultValue: 7}
-AddToLocalDataParameterModifierOnSave: {localDataParameter: saves})";
+AddToLocalDataParameterModifierOnSave: {localDataParameter: saves}
+children: [{ParameterDataParentSaverListener: {parent: options, parameterAsset: levels}}])";
     const auto volume = [] { return Resources::Load<LocalDataParameterFloatAsset>("volume"); };
 
     // Before the initializer, and with a new key: one load, whose own save must not start another.
@@ -339,6 +341,8 @@ AddToLocalDataParameterModifierOnSave: {localDataParameter: saves})";
     RunFor(0.6f);
     EXPECT_EQ(volume()->GetValue(), 2.5f);
     EXPECT_EQ(volume()->Bound().FullLabel(), "Options_volume");
+    // A group in a group takes no "_" between their labels.
+    EXPECT_EQ(Resources::Load<LocalDataParameterParentAsset>("levels")->Data()->FullLabel(), "OptionsLevels");
     EXPECT_EQ(Resources::Load<LocalDataParameterIntAsset>("saves")->Content(), saves + 1);
     EXPECT_THROW(Resources::Load<LocalDataParameterBoolAsset>("volume"), ContentError);
 }

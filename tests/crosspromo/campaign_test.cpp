@@ -288,5 +288,11 @@ TEST_F(CampaignTest, TheOverlayKeepsTheLatestMessagesAndTheMonitorReportsChanges
     EXPECT_THAT(changes, ElementsAre(true));
 }
 
+TEST_F(CampaignTest, ASecondServerRefusesThePortOfTheFirst) {
+    const std::string url = server.Url();
+    const int port = std::stoi(url.substr(url.rfind(':') + 1));
+    EXPECT_THROW(PromoServer{port}, std::runtime_error);
+}
+
 }  // namespace
 }  // namespace Testing

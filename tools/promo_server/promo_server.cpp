@@ -1,6 +1,7 @@
 #include "promo_server/promo_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,11 @@ public:
         });
         // A connection that is kept open would hold up the server's end, and make the client repeat a dropped request.
         server_.set_keep_alive_max_count(1);
+        // The library would share the port with a server that already has it, and each would see half the requests.
+        server_.set_socket_options([](int socket) {
+            const int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
 
         port_ = wantedPort == 0                          ? server_.bind_to_any_port(host)
                 : server_.bind_to_port(host, wantedPort) ? wantedPort

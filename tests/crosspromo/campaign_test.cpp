@@ -131,6 +131,16 @@ TEST_F(CampaignTest, ARequestIsRepeatedUnchangedAfterOneAndAHalfAndThreeSeconds)
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(CampaignTest, AVideoIsTriedThriceASecondApart) {
+    server.SetOffer(Offer::video);
+    server.SetFault(Route::video, Fault::error);
+    Launch();
+    advertising.OnInitializeAds(true);
+    EXPECT_THAT(Gaps(Route::video, 3), testing::Each(testing::DoubleNear(1, 0.1)));
+    ASSERT_TRUE(UntilLogged("Fallo en la descarga del video"));
+    TakeErrors();
+}
+
 TEST_F(CampaignTest, EveryFaultOfALoadEndsHarmlesslyAndTheNextLoadWorks) {
     using enum Fault;
     const struct {

@@ -192,6 +192,19 @@ TEST_F(InstallTest, OverlappingChecksGrantEachRewardOnceAndAFailedClaimWaitsForA
     EXPECT_THAT(claimed, ElementsAre("SECOND", "FIRST"));
 }
 
+TEST_F(InstallTest, EachClaimIsSentThriceByTheSenderAndTriedThriceASecondApart) {
+    LaunchAndLoad();
+    server.AddReward("t1", "ITWORKS");
+    server.SetFault(Route::claim, Fault::error);
+    RewardManager::Instance().CheckAndClaimPendingRewards();
+    const std::vector<double> gaps = Gaps(Route::claim, 9);
+    const double expected[] = {1.5, 3, 1, 1.5, 3, 1, 1.5, 3};
+    ASSERT_EQ(gaps.size(), std::size(expected));
+    for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], expected[i], 0.1) << i;
+    ASSERT_TRUE(UntilLogged("Failed to mark reward ITWORKS as claimed after 3 attempts"));
+    TakeErrors();
+}
+
 TEST_F(InstallTest, AManagerThatGoesDuringItsCheckLeavesNothingBehind) {
     LaunchAndLoad();
     server.AddReward("t1", "ITWORKS");

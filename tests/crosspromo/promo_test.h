@@ -70,6 +70,19 @@ protected:
         Step(gestureFrames);
     }
 
+    /// The game-time seconds between the route's first `count` requests from now on; empty if they do not all come.
+    std::vector<double> Gaps(Route route, std::size_t count) {
+        const std::size_t before = server.Requests(route).size();
+        std::vector<double> times;
+        const bool arrived = RunUntil([&] {
+            if (server.Requests(route).size() > before + times.size()) times.push_back(Time::Now());
+            return times.size() == count;
+        });
+        std::vector<double> gaps;
+        for (std::size_t i = 1; arrived && i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+        return gaps;
+    }
+
     /// Each request as "METHOD target [bearer] [content type] body".
     std::vector<std::string> Sent(Route route) const {
         std::vector<std::string> lines;

@@ -140,7 +140,10 @@ void GunMachineBehaviour::OnUseCoin(bool /*completeOnInitialize*/) {
 void GunMachineBehaviour::OnUseMachine(bool /*completeOnInitialize*/) {
     blinking_.Stop();
     LightButton(false);
-    useMachineButton->Require<InteractableItemButton>().messageKey = "machine_button_not_interesting";
+    // Once the prize is out the button only says so: pressing it again must not deliver the prize again.
+    InteractableItemButton& button = useMachineButton->Require<InteractableItemButton>();
+    button.messageKey = "machine_button_not_interesting";
+    button.neededPuzleCompleted = PuzleName::NONE;
     machineInUse = false;
 }
 
@@ -206,6 +209,21 @@ Routine LeverBehaviour::Turn() {
     const Vec3 angles = activated ? activatedRotation : notActivatedRotation;
     co_await Tweens::RotateLocal(transform(), angles, turnSeconds).Eased(animationCurve);
     interactionAvailable = true;
+}
+
+void LeverPatternBoard::Describe(Fields& fields) {
+    fields.Required("up", up);
+    fields.Required("down", down);
+    fields.Expect(up.size() == 3 && down.size() == 3, "up", "three of each, one for each lever");
+}
+
+void LeverPatternBoard::OnStart() {
+    const PuzlesManager& run = *PuzlesManager::instance;
+    const bool pulled[] = {run.lever1, run.lever2, run.lever3};
+    for (std::size_t lever = 0; lever < 3; ++lever) {
+        up[lever]->SetActive(pulled[lever]);
+        down[lever]->SetActive(!pulled[lever]);
+    }
 }
 
 void MoveStairsAction::Describe(Fields& fields) {

@@ -1,7 +1,7 @@
 #include "game/maps/gameplay_controller_parque.h"
 #include "game/world/machines.h"
 #include "game/world/puzle_actions.h"
-#include "game/world/puzles_manager.h"
+#include "game/world/use_puzle_item_action.h"
 #include "pilot/chain.h"
 
 namespace Pilot {
@@ -19,16 +19,35 @@ void OpenJacket(Player& player) {
 
 void StartCrane(Player& player) {
     player.Travel(park);
+    // The pattern is chalked up in the site cabin: go and read it, as a player would.
+    const LeverPatternBoard& board = Nearest<LeverPatternBoard>();
+    const Vec3 chalk = board.transform().position();
+    player.WalkTo(chalk - board.transform().forward() * 1.4f - Axis::up * chalk.y);
+    player.LookAt(chalk);
+    player.session.Shot("lever pattern");
     const GameplayControllerParque& map = Nearest<GameplayControllerParque>();
-    const PuzlesManager& run = *PuzlesManager::instance;
-    for (const auto& [lever, wanted] :
-         {std::pair(map.lever1, run.lever1), {map.lever2, run.lever2}, {map.lever3, run.lever3}}) {
-        if (lever->activated == wanted) continue;
-        player.Use(*lever);
+    const Ref<LeverBehaviour> levers[] = {map.lever1, map.lever2, map.lever3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const bool wanted = board.up.at(i)->activeSelf();
+        if (levers[i]->activated == wanted) continue;
+        player.Use(*levers[i]);
         player.Wait(0.6f);
     }
     player.Use(Nearest<InteractableGruaButton>());
-    player.Wait(1.2f);
+    player.Until("the crane", Completion(ACTIVAR_GRUA), 3);
+    player.Wait(1);
+}
+
+/// The hatch opens with a push once it is oiled, and shuts again whenever the park is entered anew.
+void TakePetrolCan(Player& player) {
+    player.Travel(park);
+    CompuertaBehaviour& hatch = Nearest<CompuertaBehaviour>();
+    if (hatch.interactionAvailable) {
+        player.Use(hatch);
+        player.Until("the hatch to give", [&] { return !hatch.interactionAvailable; }, 3);
+        player.Wait(1.5f);
+    }
+    player.Fetch(PuzleItemName::BIDON_GASOLINA);
 }
 
 void PressMachineButton(Player& player) {
@@ -49,8 +68,7 @@ std::vector<ChainLink> CraneLinks() {
     return {{"start the crane", Completion(ACTIVAR_GRUA), StartCrane},
             {"oil the hatch", Completion(ENGRASAR_PUERTA_TUBERIA),
              [](Player& player) { UseItemOn(player, PuzleItemName::ACEITERA, park, ENGRASAR_PUERTA_TUBERIA); }},
-            {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA),
-             [](Player& player) { player.Fetch(PuzleItemName::BIDON_GASOLINA); }}};
+            {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA), TakePetrolCan}};
 }
 
 std::vector<ChainLink> PaintGunLinks() {

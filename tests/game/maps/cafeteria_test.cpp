@@ -1,0 +1,153 @@
+#include "engine/ui/text.h"
+#include "game/items/puzle_item_behaviour.h"
+#include "game/maps/gameplay_controller_cafeteria.h"
+#include "game/maps/map_test.h"
+#include "game/patrol_check.h"
+#include "game/player/player_controller.h"
+#include "game/ui/messages_manager.h"
+#include "game/world/container_behaviour.h"
+#include "game/world/machines.h"
+#include "game/world/puzles_manager.h"
+#include "game/world/use_puzle_item_action.h"
+
+namespace Testing {
+namespace {
+
+using Puzzle = PuzleName;
+using Thing = PuzleItemName;
+
+class Diner : public MapTest {
+protected:
+    void Arrive() { Visit(GameScene::CAFETERIA); }
+
+    /// With the empty can from the park in hand, as the chain brings it.
+    void ArriveWithTheCan() {
+        Arrive();
+        Give(Thing::BIDON_GASOLINA);
+    }
+
+    /// The links up to and including the named one.
+    static std::vector<ChainLink> LinksUpTo(std::string_view name) {
+        std::vector<ChainLink> links = DinerLinks();
+        return {links.begin(), std::ranges::find(links, name, &ChainLink::name) + 1};
+    }
+
+    static std::string Toast() {
+        const MessagesManager& toast = *MessagesManager::instance;
+        return toast.msgContent->active() ? toast.messageText->text() : "";
+    }
+
+    static std::vector<SceneObject*> Bins() {
+        std::vector<SceneObject*> bins;
+        for (const Ref<PapeleraBehaviour>& bin : Scenes::FindAll<PapeleraBehaviour>()) bins.push_back(&bin->object());
+        return bins;
+    }
+};
+
+// A point on the floor of each of the back rooms.
+constexpr Thing cards[] = {Thing::TARJETA_IDENTIFICACION_1, Thing::TARJETA_IDENTIFICACION_2,
+                           Thing::TARJETA_IDENTIFICACION_3, Thing::TARJETA_IDENTIFICACION_4,
+                           Thing::TARJETA_IDENTIFICACION_5, Thing::TARJETA_IDENTIFICACION_6,
+                           Thing::TARJETA_IDENTIFICACION_7};
+constexpr Vec3 kitchen{-9, 0.02f, 6.3f}, store{0.5f, 0.02f, 7.8f}, office{5.8f, 0.02f, 8};
+
+TEST_F(Diner, BothChainsCanBePlayedWithKeysAndByTouch) {
+    for (const std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        Start(seed, seed == 3);
+        ArriveWithTheCan();
+        PlayLinks(player, DinerLinks());
+        EXPECT_TRUE(Item(Thing::BIDON_GASOLINA).object().Require<CombustibleBehaviour>().lleno);
+        EXPECT_TRUE(Item(Thing::BIDON_GASOLINA).data->insideVan);
+        EXPECT_TRUE(Item(Thing::LLAVE_ALMACEN_CAFETERIA).data->insideVan);
+        EXPECT_TRUE(PlayerCarries(Thing::MONEDA));
+    }
+}
+
+TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
+    ArriveWithTheCan();
+    const SceneObject& key = Item(Thing::LLAVE_ALMACEN_CAFETERIA).object();
+    const SceneObject& coin = Item(Thing::MONEDA).object();
+
+    const Reach front;
+    EXPECT_THAT(front.leaks, testing::IsEmpty());
+    for (const Vec3 room : {kitchen, store, office}) EXPECT_FALSE(front.Includes(room)) << room.x << ", " << room.z;
+    EXPECT_FALSE(front.CanUse(key));
+    for (const SceneObject* bin : Bins()) EXPECT_FALSE(front.CanUse(*bin)) << bin->name;
+    EXPECT_FALSE(front.CanUse(coin));
+    EXPECT_TRUE(front.CanUse(Named("Apron")));
+    EXPECT_TRUE(front.CanUse(Named("Till")));
+    EXPECT_TRUE(front.CanUse(Nearest<GasolineMachineBehaviour>().object()));
+    for (const std::string_view reader : {"KitchenReader", "OfficeReader", "DeliveryReader"})
+        EXPECT_TRUE(front.CanUse(Named(reader))) << reader;
+    for (const Thing card : cards) EXPECT_TRUE(front.CanUse(Item(card).object())) << NameOf(card);
+
+    // Another worker's card and a press on the till's drawer leave everything shut.
+    PlayLinks(player, LinksUpTo("read the rota"));
+    const Thing tonight = PuzlesManager::instance->GetCardItemById();
+    const Thing wrong = tonight == cards[0] ? cards[1] : cards[0];
+    player.Fetch(wrong);
+    player.Use(Named("KitchenReader").Require<UsePuzleItemAction>());
+    player.Wait(0.5f);
+    EXPECT_EQ(Toast(), Localization::Translate("message_usecard_wrong"));
+    EXPECT_FALSE(Completed(Puzzle::USE_CARD));
+    EXPECT_FALSE(Reach().Includes(kitchen));
+    ContainerBehaviour& till = Named("Till/Drawer").Require<ContainerBehaviour>();
+    player.Use(till);
+    player.Wait(1);
+    EXPECT_EQ(till.state, ContainerState::CLOSED_WITH_KEY);
+    EXPECT_EQ(Toast(), Localization::Translate("message_register_code"));
+
+    PlayLinks(player, LinksUpTo("use the card"));
+    const Reach back;
+    for (const Vec3 room : {kitchen, store, office}) EXPECT_TRUE(back.Includes(room)) << room.x << ", " << room.z;
+    EXPECT_TRUE(back.CanUse(key));
+    for (const SceneObject* bin : Bins()) EXPECT_TRUE(back.CanUse(*bin)) << bin->name;
+    EXPECT_FALSE(back.CanUse(coin));
+    EXPECT_THAT(back.leaks, testing::IsEmpty());
+
+    PlayLinks(player, LinksUpTo("open the register"));
+    EXPECT_TRUE(Reach().CanUse(coin));
+}
+
+TEST_F(Diner, EachPuzzleIsFoundAsItWasLeft) {
+    ArriveWithTheCan();
+    for (const ChainLink& link : DinerLinks()) {
+        if (link.done()) continue;
+        SCOPED_TRACE(link.name);
+        PlayLinks(player, {link});
+        ComeBack({"grant_access", "register_open", "drawer_open", "check_bin", "fill_combustible"});
+
+        const bool unlocked = Completed(Puzzle::USE_CARD);
+        for (const std::string_view door : {"KitchenDoor", "OfficeDoor", "DeliveryDoor"}) {
+            const ContainerState state = Named(fmt::format("{}/Leaf", door)).Require<ContainerBehaviour>().state;
+            EXPECT_EQ(state == ContainerState::CLOSED_WITH_KEY, !unlocked) << door;
+        }
+        for (const std::string_view reader : {"KitchenReader", "OfficeReader", "DeliveryReader"}) {
+            EXPECT_EQ(Named(fmt::format("{}/Green", reader)).active(), unlocked) << reader;
+            EXPECT_EQ(Named(fmt::format("{}/Red", reader)).active(), !unlocked) << reader;
+            EXPECT_EQ(Named(reader).Require<UsePuzleItemAction>().interactionAvailable, !unlocked) << reader;
+        }
+        const bool searched = Completed(Puzzle::PAPELERA_CAFETERIA);
+        for (const SceneObject* bin : Bins())
+            EXPECT_EQ(bin->Require<PapeleraBehaviour>().interactionAvailable, !searched) << bin->name;
+        EXPECT_EQ(Item(Thing::CODIGO_REGISTRADORA).object().active(), searched);
+        const bool opened = Completed(Puzzle::CAJA_REGISTRADORA);
+        EXPECT_EQ(Named("Till").Require<CajaRegistradoraBehaviour>().interactionAvailable, !opened);
+        EXPECT_EQ(Named("Till/Drawer").Require<ContainerBehaviour>().state,
+                  opened ? ContainerState::OPENED : ContainerState::CLOSED_WITH_KEY);
+        EXPECT_EQ(Item(Thing::BIDON_GASOLINA).object().Require<CombustibleBehaviour>().lleno,
+                  Completed(Puzzle::LOAD_COMBUSTIBLE_HOLDER));
+    }
+}
+
+TEST_F(Diner, VeskPatrolsAllOfItWithTheDoorsLockedAndUnlocked) {
+    Arrive();
+    EXPECT_TRUE(PatrolsWholeMap());
+    Grant(Puzzle::USE_CARD);
+    ComeBack();
+    EXPECT_TRUE(PatrolsWholeMap());
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,5 +1,6 @@
 #include "pilot/routes.h"
 
+#include "engine/animation/timeline_player.h"
 #include "engine/ui/ui.h"
 #include "game/ads/extra_life.h"
 #include "game/enemy/vesk_behaviour.h"
@@ -9,6 +10,7 @@
 #include "game/flow/tutorial_controller.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/gameplay_controller_caseta.h"
+#include "game/maps/gameplay_controller_neighborhood.h"
 #include "game/player/player_controller.h"
 #include "game/ui/settings_widgets.h"
 #include "game/ui/windows.h"
@@ -99,19 +101,6 @@ void SeeGameOver(Flight& flight) {
     flight.ReachMenu();
 }
 
-void WatchEnding(Flight& flight) {
-    constexpr int longestEnding = 40;
-    Session& session = flight.player.session;
-    for (int shots = 0;
-         !session.Passes([] { return Hands::FindButton("close_completegame_clickevent") != nullptr; }, 3); ++shots) {
-        Expect(shots < longestEnding, "the ending to end");
-        session.Shot("ending");
-    }
-    session.Wait(1);
-    session.Shot("the end");
-    flight.player.hands.Press("close_completegame_clickevent");
-}
-
 /// Plays the first map, whatever a capture there undoes.
 void LeaveHome(Flight& flight, GameScene destination) {
     flight.Persevere([&] {
@@ -124,6 +113,32 @@ void LeaveHome(Flight& flight, GameScene destination) {
 
 void Expect(bool condition, std::string_view what) {
     if (!condition) throw Stuck(fmt::format("expected {}", what));
+}
+
+void WatchEnding(Flight& flight) {
+    constexpr double shortestEnding = 42;
+    constexpr int mostPictures = 30;
+    Session& session = flight.player.session;
+    // Counted from when the loading screen has faded away.
+    session.Until("the ending", [] { return GameManager::CurrentScene() == GameScene::BARRIO && ScreenIsClear(); }, 30);
+    const double began = Time::Now();
+    const auto home = GamePlayController::instance.As<GameplayControllerNeighborhood>();
+    Expect(home && GameManager::instance->gameCompleted, "the ending at home");
+    // The film is the longest timeline that plays; its last shot holds the bedroom once it has gone.
+    const Ref<TimelinePlayer> film = FindNearest<TimelinePlayer>(
+        [](const TimelinePlayer& timeline) { return timeline.IsPlaying() && timeline.duration() >= shortestEnding; });
+    Expect(film != nullptr, "the ending's film");
+    for (int shots = 0; !session.Passes([&] { return !film->object().active(); }, 3); ++shots) {
+        Expect(shots < mostPictures, "the ending's last shot");
+        session.Shot("ending");
+    }
+    const double lasted = Time::Now() - began;
+    Expect(lasted >= shortestEnding, fmt::format("an ending of {} s at least, not {:.1f} s", shortestEnding, lasted));
+    Expect(home->veskItems->active(), "Vesk's hat and lantern in the bedroom");
+    session.Wait(1);
+    session.Shot("the end");
+    flight.player.hands.Press("close_completegame_clickevent");
+    flight.ReachMenu();
 }
 
 void Flight::ReachMenu() {
@@ -269,9 +284,7 @@ void PlayWinRoute(Flight& flight) {
         player.Fetch(PuzleItemName::LLAVES_REPUESTO);
         player.Travel(GameScene::BARRIO);
     });
-    Expect(GameManager::instance->gameCompleted, "the game to be completed");
     WatchEnding(flight);
-    flight.ReachMenu();
 }
 
 }  // namespace Pilot

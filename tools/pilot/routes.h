@@ -32,6 +32,9 @@ void PlayCaughtRoute(Flight& flight);
 void PlayHintsRoute(Flight& flight);
 void PlayWinRoute(Flight& flight);
 
+/// From the departure for home with the spare keys to the end of the ending's last shot, and back to the menu.
+void WatchEnding(Flight& flight);
+
 /// Plays a script (docs/pilot.md).
 void RunScript(Flight& flight, const std::filesystem::path& file);
 

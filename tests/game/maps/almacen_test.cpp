@@ -1,4 +1,5 @@
 #include "engine/physics/rigid_body.h"
+#include "game/flow/game_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
@@ -7,6 +8,7 @@
 #include "game/world/kart_controller.h"
 #include "game/world/machines.h"
 #include "game/world/puzle_triggers.h"
+#include "pilot/routes.h"
 
 namespace Testing {
 namespace {
@@ -209,6 +211,15 @@ TEST_F(Sawmill, VeskPatrolsAllOfItWithTheGatesShutAndOpen) {
         Grant(puzzle);
     ComeBack();
     EXPECT_TRUE(PatrolsWholeMap());
+}
+
+TEST_F(Sawmill, TheSpareKeysTakeTheChildHomeForTheEnding) {
+    Arrive();
+    Give(Thing::LLAVES_REPUESTO);
+    player.Travel(GameScene::BARRIO);
+    Flight flight{*game, player, GameMode::GHOST};
+    WatchEnding(flight);
+    EXPECT_EQ(Scenes::Current().buildIndex, BuildIndex::menu);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "game/flow/game_manager.h"
+#include "game/flow/game_play_controller.h"
+#include "game/items/puzle_item_behaviour.h"
+#include "game/maps/map_test.h"
+#include "game/patrol_check.h"
+#include "game/player/hidding_place_behaviour.h"
+#include "game/world/container_behaviour.h"
+#include "game/world/puzle_actions.h"
+#include "game/world/vesk_diary.h"
+
+namespace Testing {
+namespace {
+
+using Puzzle = PuzleName;
+using Thing = PuzleItemName;
+
+class Shed : public MapTest {
+protected:
+    /// As a capture does it: the next map is the shed, with the child inside.
+    void LockUp() {
+        // A run starts at home, which forgets any capture.
+        if (!GamePlayController::instance) Visit(GameScene::PARQUE);
+        GameManager::instance->OnPlayerCatched();
+        Visit(GameScene::CASETA);
+    }
+
+    static SceneObject& RouteMap() { return Nearest<UsePuzleAction>().object(); }
+
+    /// What each escape leaves for the next time, whether the child is locked in or comes by van.
+    void ExpectShedAsLeft() {
+        const bool joined = Completed(Puzzle::JOIN_CABLES);
+        const bool broken = Completed(Puzzle::BREAK_CASETA_WINDOW);
+        EXPECT_EQ(Named("LooseCables").active(), !joined);
+        EXPECT_EQ(Named("JoinedCables").active(), joined);
+        EXPECT_EQ(Named("CablesAction").active(), !joined);
+        EXPECT_EQ(Named("WholePane").active(), !broken);
+        EXPECT_EQ(Named("BrokenPane").active(), broken);
+        EXPECT_EQ(Named("PaneTarget").active(), joined && !broken);
+        // He boards up a broken window every time.
+        EXPECT_EQ(Named("Boards").active(), broken);
+        EXPECT_FALSE(Named("WindowJump").active());
+        EXPECT_EQ(Item(Thing::BALON_RUGBY).object().active(), joined);
+        EXPECT_EQ(Item(Thing::PALANCA).object().active(), broken);
+        EXPECT_EQ(Named("ShedDoor/Leaf").Require<ContainerBehaviour>().state, ContainerState::CLOSED_WITH_KEY);
+    }
+};
+
+TEST_F(Shed, EachCaptureHasItsOwnWayOutWithKeysAndByTouch) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "by touch" : "with keys");
+        Start(1, touch);
+        for (const Puzzle escape :
+             {Puzzle::JOIN_CABLES, Puzzle::BREAK_CASETA_WINDOW, Puzzle::REMOVE_CASETA_WINDOW_NAILS}) {
+            SCOPED_TRACE(NameOf(escape));
+            LockUp();
+            ExpectShedAsLeft();
+            EXPECT_FALSE(Reach().CanUse(RouteMap())) << "the shed lets the child out";
+
+            EscapeShed(player);
+            EXPECT_TRUE(Completed(escape));
+            player.Approach(Nearest<UsePuzleAction>());
+
+            ComeBack({"use_insulating_tape", "break_cristal", "remove_nail", "fall_wood"});
+            ExpectShedAsLeft();
+        }
+    }
+}
+
+TEST_F(Shed, TheYardHasNoLeakAndItsThingsAreWithinReach) {
+    Visit(GameScene::CASETA);
+    const Reach yard;
+    EXPECT_THAT(yard.leaks, testing::IsEmpty());
+    EXPECT_TRUE(yard.CanUse(Nearest<VeskDiary>().object()));
+    EXPECT_TRUE(yard.CanUse(Nearest<ExtractionRoomNote>().object()));
+    const auto hidingPlaces = Scenes::FindAll<HiddingPlaceBehaviour>();
+    EXPECT_GE(std::ranges::count_if(
+                  hidingPlaces,
+                  [&](const auto& place) { return yard.Includes(place->enemiePositionToDiscover->position()); }),
+              3);
+    // The shed is shut to a child who came by van.
+    EXPECT_FALSE(yard.Includes(Named("OnTheShedFloor").transform().position()));
+}
+
+TEST_F(Shed, VeskPatrolsAllOfIt) {
+    Visit(GameScene::CASETA);
+    EXPECT_TRUE(PatrolsWholeMap());
+}
+
+}  // namespace
+}  // namespace Testing

@@ -55,6 +55,10 @@ Routine CampaignManager::RegisterAndLoadCampaign(std::string deviceId, std::stri
 }
 
 void CampaignManager::ShowInterstitial(const std::string& placementName) {
+    // The menu asks again 500 ms after a return from a map, when the first one is usually still on screen.
+    if (_interstitialService->IsShowing()) {
+        return Log::Info("An interstitial is on screen already; {} is passed over", placementName);
+    }
     if (currentCampaign && _interstitialService->InterstitialReady()) {
         _interstitialService->ShowInterstitial(*currentCampaign, placementName);
         OnLogMessage.Raise("Intersticial mostrado.");

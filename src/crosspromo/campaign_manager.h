@@ -22,6 +22,7 @@ public:
     IInterstitialService& InterstitialService() override { return *_interstitialService; }
     bool GotZavID() const override { return gotZavID; }
     bool CampaignAvailable() const override { return campaignAvailable; }
+    /// A placement that comes while an interstitial is on screen shows nothing, and is no error.
     void ShowInterstitial(const std::string& placementName) override;
     void ShowInterstitial() { ShowInterstitial("EDITOR"); }
 

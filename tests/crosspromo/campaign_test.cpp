@@ -50,6 +50,8 @@ TEST_F(CampaignTest, AnImageIsFetchedShownClickedAndFetchedAgain) {
     EXPECT_FALSE(Showing());
 
     manager().ShowInterstitial("LAUNCH");
+    // As the menu does after a return from a map.
+    manager().ShowInterstitial("BACK_TO_MENU");
     ASSERT_TRUE(RunUntil([&] { return !tracked.empty(); }));
     Press("ImageContainer/Medium");
     EXPECT_FALSE(Showing());

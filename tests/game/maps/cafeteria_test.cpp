@@ -1,11 +1,11 @@
 #include "engine/ui/text.h"
 #include "game/items/puzle_item_behaviour.h"
-#include "game/maps/gameplay_controller_cafeteria.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
 #include "game/player/player_controller.h"
 #include "game/ui/messages_manager.h"
 #include "game/world/container_behaviour.h"
+#include "game/world/doors.h"
 #include "game/world/machines.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/use_puzle_item_action.h"
@@ -44,11 +44,11 @@ protected:
     }
 };
 
-// A point on the floor of each of the back rooms.
 constexpr Thing cards[] = {Thing::TARJETA_IDENTIFICACION_1, Thing::TARJETA_IDENTIFICACION_2,
                            Thing::TARJETA_IDENTIFICACION_3, Thing::TARJETA_IDENTIFICACION_4,
                            Thing::TARJETA_IDENTIFICACION_5, Thing::TARJETA_IDENTIFICACION_6,
                            Thing::TARJETA_IDENTIFICACION_7};
+// A point on the floor of each of the back rooms.
 constexpr Vec3 kitchen{-9, 0.02f, 6.3f}, store{0.5f, 0.02f, 7.8f}, office{5.8f, 0.02f, 8};
 
 TEST_F(Diner, BothChainsCanBePlayedWithKeysAndByTouch) {
@@ -108,6 +108,26 @@ TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
 
     PlayLinks(player, LinksUpTo("open the register"));
     EXPECT_TRUE(Reach().CanUse(coin));
+}
+
+TEST_F(Diner, TheFireExitLetsTheChildOutOfTheKitchenButNotIn) {
+    Arrive();
+    Grant(Puzzle::USE_CARD);
+    ComeBack();
+    OneDirectionDoor& door = Named("FireExit/Leaf").Require<OneDirectionDoor>();
+    constexpr Vec3 inside{-13, 0.02f, 8.5f}, outside{-16, 0, 8.5f};
+
+    player.WalkTo(inside);
+    player.WalkTo(outside);
+    EXPECT_LT(FlatDistance(Feet(), outside), 0.6f);
+    EXPECT_TRUE(door.openedByPlayer);
+
+    player.Wait(2);
+    ASSERT_EQ(door.state, ContainerState::CLOSED);
+    player.Use(door);
+    player.Wait(1);
+    EXPECT_EQ(door.state, ContainerState::CLOSED);
+    EXPECT_EQ(Toast(), Localization::Translate("canenter_direction"));
 }
 
 TEST_F(Diner, EachPuzzleIsFoundAsItWasLeft) {

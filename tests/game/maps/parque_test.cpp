@@ -81,6 +81,8 @@ TEST_F(Park, BothVisitsCanBePlayedWithKeysAndByTouch) {
         Give(Thing::MONEDA);
         PlayLinks(player, PaintGunLinks());
         EXPECT_TRUE(PlayerCarries(Thing::PISTOLA_PINTURA));
+        // The van stands where the arrival left it, with the route map in it.
+        player.Travel(GameScene::ALMACEN);
     }
 }
 

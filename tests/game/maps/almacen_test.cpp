@@ -54,6 +54,18 @@ protected:
         return links;
     }
 
+    /// Drives through the outer scaffold alone, and gets out.
+    void RamTheOuterScaffold() {
+        player.Use(Nearest<KartInteractionBehaviour>());
+        player.Until("the kart's seat", [] { return PlayerController::instance->onCar; });
+        const auto& outer = Nearest<BreakStructurePuzleTrigger>(
+            [](const auto& ram) { return ram.puzleName == Puzzle::BREAK_STRUCTURE1; });
+        player.Ram(MiddleOf(outer.object()), Completion(Puzzle::BREAK_STRUCTURE1));
+        player.Wait(3);
+        player.hands.Do(Action::leaveKart);
+        player.Wait(1);
+    }
+
     void PlayUpTo(std::string_view name) {
         for (const ChainLink& link : Links()) {
             BringWhatIsNeeded();
@@ -144,14 +156,7 @@ TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
     }
 
     PlayUpTo("fuel the kart");
-    player.Use(Nearest<KartInteractionBehaviour>());
-    player.Until("the kart's seat", [] { return PlayerController::instance->onCar; });
-    const auto& outer =
-        Nearest<BreakStructurePuzleTrigger>([](const auto& ram) { return ram.puzleName == Puzzle::BREAK_STRUCTURE1; });
-    player.Ram(MiddleOf(outer.object()), Completion(Puzzle::BREAK_STRUCTURE1));
-    player.Wait(3);
-    player.hands.Do(Action::leaveKart);
-    player.Wait(1);
+    RamTheOuterScaffold();
     {
         SCOPED_TRACE("with one scaffold down");
         const Reach reach;
@@ -171,12 +176,7 @@ TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
 }
 
 TEST_F(Sawmill, EachPuzzleIsFoundAsItWasLeft) {
-    Arrive();
-    for (const ChainLink& link : Links()) {
-        if (link.done()) continue;
-        SCOPED_TRACE(link.name);
-        BringWhatIsNeeded();
-        PlayLinks(player, {link});
+    const auto comeBackToFindItAsItWas = [this] {
         if (PlayerController::instance->onCar) player.hands.Do(Action::leaveKart);
         ComeBack({"cut_wire", "break_floor", "fill_combustible", "drag_wood"});
         const auto state = [](std::string_view door) { return Named(door).Require<ContainerBehaviour>().state; };
@@ -194,6 +194,19 @@ TEST_F(Sawmill, EachPuzzleIsFoundAsItWasLeft) {
             EXPECT_EQ(Named(fmt::format("{}/Pieces", scaffold)).active(), Completed(puzzle)) << scaffold;
         }
         EXPECT_FALSE(PlayerController::instance->onCar);
+    };
+
+    Arrive();
+    for (const ChainLink& link : Links()) {
+        if (link.done()) continue;
+        SCOPED_TRACE(link.name);
+        BringWhatIsNeeded();
+        if (link.name == "ram the scaffolds") {
+            RamTheOuterScaffold();
+            comeBackToFindItAsItWas();
+        }
+        PlayLinks(player, {link});
+        comeBackToFindItAsItWas();
     }
     EXPECT_TRUE(PlayerCarries(Thing::LLAVES_REPUESTO));
     // The lamp has come to rest on the floor of the store, and the way in is still clear.

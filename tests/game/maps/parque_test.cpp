@@ -65,6 +65,7 @@ protected:
         player.Use(Hatch());
         player.Until("the hatch to give", [] { return !Hatch().interactionAvailable; }, 3);
         player.Wait(2);
+        session.Shot("hatch down");
     }
 };
 

@@ -28,7 +28,7 @@ void StartCrane(Player& player) {
     const GameplayControllerParque& map = Nearest<GameplayControllerParque>();
     const Ref<LeverBehaviour> levers[] = {map.lever1, map.lever2, map.lever3};
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool wanted = board.up.at(i)->activeSelf();
+        const bool wanted = board.pulled.at(i)->activeSelf();
         if (levers[i]->activated == wanted) continue;
         player.Use(*levers[i]);
         player.Wait(0.6f);

@@ -212,17 +212,17 @@ Routine LeverBehaviour::Turn() {
 }
 
 void LeverPatternBoard::Describe(Fields& fields) {
-    fields.Required("up", up);
-    fields.Required("down", down);
-    fields.Expect(up.size() == 3 && down.size() == 3, "up", "three of each, one for each lever");
+    fields.Required("pulled", pulled);
+    fields.Required("resting", resting);
+    fields.Expect(pulled.size() == 3 && resting.size() == 3, "pulled", "three of each, one for each lever");
 }
 
 void LeverPatternBoard::OnStart() {
     const PuzlesManager& run = *PuzlesManager::instance;
-    const bool pulled[] = {run.lever1, run.lever2, run.lever3};
+    const bool wanted[] = {run.lever1, run.lever2, run.lever3};
     for (std::size_t lever = 0; lever < 3; ++lever) {
-        up[lever]->SetActive(pulled[lever]);
-        down[lever]->SetActive(!pulled[lever]);
+        pulled[lever]->SetActive(wanted[lever]);
+        resting[lever]->SetActive(!wanted[lever]);
     }
 }
 

@@ -141,15 +141,15 @@ private:
     Routine Turn();
 };
 
-/// Where the park shows the run's lever pattern, so that it can be found: for each lever in order, its `up` object
-/// when the crane wants that lever pulled, and its `down` object when not.
+/// Where the park shows the run's lever pattern, so that it can be found: for each lever in order, its `pulled` object
+/// when the crane wants that lever activated, and its `resting` object when not.
 class LeverPatternBoard : public Component {
 public:
     void Describe(Fields& fields) override;
     void OnStart() override;
 
-    std::vector<Ref<SceneObject>> up;
-    std::vector<Ref<SceneObject>> down;
+    std::vector<Ref<SceneObject>> pulled;
+    std::vector<Ref<SceneObject>> resting;
 };
 
 /// A ladder that is dragged to where it can be climbed.

@@ -1,4 +1,5 @@
 #include "engine/ui/text.h"
+#include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
@@ -66,21 +67,15 @@ TEST_F(Diner, BothChainsCanBePlayedWithKeysAndByTouch) {
 
 TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
     ArriveWithTheCan();
-    const SceneObject& key = Item(Thing::LLAVE_ALMACEN_CAFETERIA).object();
-    const SceneObject& coin = Item(Thing::MONEDA).object();
-
     const Reach front;
     EXPECT_THAT(front.leaks, testing::IsEmpty());
     for (const Vec3 room : {kitchen, store, office}) EXPECT_FALSE(front.Includes(room)) << room.x << ", " << room.z;
-    EXPECT_FALSE(front.CanUse(key));
     for (const SceneObject* bin : Bins()) EXPECT_FALSE(front.CanUse(*bin)) << bin->name;
-    EXPECT_FALSE(front.CanUse(coin));
     EXPECT_TRUE(front.CanUse(Named("Apron")));
     EXPECT_TRUE(front.CanUse(Named("Till")));
     EXPECT_TRUE(front.CanUse(Nearest<GasolineMachineBehaviour>().object()));
     for (const std::string_view reader : {"KitchenReader", "OfficeReader", "DeliveryReader"})
         EXPECT_TRUE(front.CanUse(Named(reader))) << reader;
-    for (const Thing card : cards) EXPECT_TRUE(front.CanUse(Item(card).object())) << NameOf(card);
 
     // Another worker's card and a press on the till's drawer leave everything shut.
     PlayLinks(player, LinksUpTo("read the rota"));
@@ -101,13 +96,37 @@ TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
     PlayLinks(player, LinksUpTo("use the card"));
     const Reach back;
     for (const Vec3 room : {kitchen, store, office}) EXPECT_TRUE(back.Includes(room)) << room.x << ", " << room.z;
-    EXPECT_TRUE(back.CanUse(key));
     for (const SceneObject* bin : Bins()) EXPECT_TRUE(back.CanUse(*bin)) << bin->name;
-    EXPECT_FALSE(back.CanUse(coin));
     EXPECT_THAT(back.leaks, testing::IsEmpty());
+}
 
-    PlayLinks(player, LinksUpTo("open the register"));
-    EXPECT_TRUE(Reach().CanUse(coin));
+TEST_F(Diner, EveryStartPlaceLiesBehindItsOwnGate) {
+    Arrive();
+    const auto startAll = [this](std::size_t place) {
+        for (const Ref<PuzleItemBehaviour>& item : InteractableItemsManager::instance->puzleItemInstances) {
+            PuzleItemData& record = *item->data;
+            if (MapOf(record.name) == GameScene::CAFETERIA)
+                record.sceneLocation = record.locations[std::min(place, record.locations.size() - 1)];
+        }
+        Visit(GameScene::CAFETERIA);
+    };
+    const auto reachable = [](const Reach& reach, Thing thing) { return reach.CanUse(Item(thing).object()); };
+    for (std::size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        startAll(place);
+        const Reach front;
+        for (const Thing card : cards) EXPECT_TRUE(reachable(front, card)) << NameOf(card);
+        EXPECT_FALSE(reachable(front, Thing::LLAVE_ALMACEN_CAFETERIA));
+        EXPECT_FALSE(reachable(front, Thing::MONEDA));
+    }
+    for (const Puzzle opened : {Puzzle::USE_CARD, Puzzle::PAPELERA_CAFETERIA, Puzzle::CAJA_REGISTRADORA}) Grant(opened);
+    for (std::size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        startAll(place);
+        const Reach open;
+        for (const Thing thing : {Thing::LLAVE_ALMACEN_CAFETERIA, Thing::CODIGO_REGISTRADORA, Thing::MONEDA})
+            EXPECT_TRUE(reachable(open, thing)) << NameOf(thing);
+    }
 }
 
 TEST_F(Diner, TheFireExitLetsTheChildOutOfTheKitchenButNotIn) {

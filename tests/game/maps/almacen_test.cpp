@@ -3,6 +3,7 @@
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
+#include "game/player/hidding_place_behaviour.h"
 #include "game/player/player_controller.h"
 #include "game/world/container_behaviour.h"
 #include "game/world/kart_controller.h"
@@ -113,6 +114,11 @@ TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
         EXPECT_FALSE(reach.CanUse(kart));
         EXPECT_FALSE(reach.Includes(inFrontRoom));
         EXPECT_FALSE(reach.CanUse(keys));
+        // Somewhere to hide from him in each part of the yard, and in the hall.
+        const auto hidingPlaces = Scenes::FindAll<HiddingPlaceBehaviour>();
+        EXPECT_GE(hidingPlaces.size(), 3);
+        for (const Ref<HiddingPlaceBehaviour>& place : hidingPlaces)
+            EXPECT_TRUE(reach.Includes(place->enemiePositionToDiscover->position())) << place->object().Path();
     }
 
     PlayUpTo("unlock the guard's office");

@@ -3,6 +3,7 @@
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
+#include "game/player/hidding_place_behaviour.h"
 #include "game/player/player_controller.h"
 #include "game/ui/messages_manager.h"
 #include "game/world/container_behaviour.h"
@@ -76,6 +77,13 @@ TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
     EXPECT_TRUE(front.CanUse(Nearest<GasolineMachineBehaviour>().object()));
     for (const std::string_view reader : {"KitchenReader", "OfficeReader", "DeliveryReader"})
         EXPECT_TRUE(front.CanUse(Named(reader))) << reader;
+    const auto hidingPlaces = Scenes::FindAll<HiddingPlaceBehaviour>();
+    const auto canHide = [&](const Reach& reach) {
+        return std::ranges::count_if(hidingPlaces, [&](const Ref<HiddingPlaceBehaviour>& place) {
+            return reach.Includes(place->enemiePositionToDiscover->position());
+        });
+    };
+    EXPECT_GE(canHide(front), 3);
 
     // Another worker's card and a press on the till's drawer leave everything shut.
     PlayLinks(player, LinksUpTo("read the rota"));
@@ -97,6 +105,7 @@ TEST_F(Diner, TheCardDoorsKeepTheBackRoomsAndTheCodeKeepsTheTill) {
     const Reach back;
     for (const Vec3 room : {kitchen, store, office}) EXPECT_TRUE(back.Includes(room)) << room.x << ", " << room.z;
     for (const SceneObject* bin : Bins()) EXPECT_TRUE(back.CanUse(*bin)) << bin->name;
+    EXPECT_EQ(canHide(back), std::ssize(hidingPlaces));
     EXPECT_THAT(back.leaks, testing::IsEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/rigid_body.h"
 #include "game/flow/game_manager.h"
+#include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
@@ -178,6 +179,37 @@ TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
         EXPECT_TRUE(reach.Includes(inBackRoom));
         EXPECT_TRUE(reach.CanUse(keys));
         EXPECT_THAT(reach.leaks, testing::IsEmpty());
+    }
+}
+
+TEST_F(Sawmill, EveryStartPlaceLiesBehindItsGate) {
+    // Behind the office door, the wire and the scaffolds.
+    const Thing items[] = {Thing::ALICATES, Thing::ACEITERA, Thing::LLAVES_REPUESTO};
+    const auto arriveWithAllAt = [this, &items](std::size_t place) {
+        for (const Thing thing : items) {
+            PuzleItemData& record = *InteractableItemsManager::instance->GetPuzleItemData(thing);
+            record.sceneLocation = record.locations[std::min(place, record.locations.size() - 1)];
+        }
+        Arrive();
+        // Whatever a replay lets fall comes to rest first.
+        player.Wait(3);
+    };
+
+    Arrive();
+    for (std::size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        arriveWithAllAt(place);
+        const Reach shut;
+        for (const Thing thing : items) EXPECT_FALSE(shut.CanUse(Item(thing).object())) << NameOf(thing);
+    }
+    for (const Puzzle gate :
+         {Puzzle::GUARD_ROOM_OPEN, Puzzle::CUT_WIRE, Puzzle::BREAK_STRUCTURE1, Puzzle::BREAK_STRUCTURE2})
+        Grant(gate);
+    for (std::size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        arriveWithAllAt(place);
+        const Reach open;
+        for (const Thing thing : items) EXPECT_TRUE(open.CanUse(Item(thing).object())) << NameOf(thing);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/ui/messages_manager.h"
 #include "game/world/machines.h"
 #include "game/world/puzle_actions.h"
+#include "game/world/puzles_manager.h"
 #include "game/world/use_puzle_item_action.h"
 #include "support/sound_log.h"
 
@@ -70,10 +71,13 @@ protected:
 };
 
 TEST_F(Park, BothVisitsCanBePlayedWithKeysAndByTouch) {
-    for (const std::uint64_t seed : {1, 2, 3}) {
+    // Between them these runs leave the jacket in each of its three places.
+    std::set<int> jackets;
+    for (const std::uint64_t seed : {1, 2, 7}) {
         SCOPED_TRACE(seed);
-        Start(seed, seed == 3);
+        Start(seed, seed == 7);
         Arrive();
+        jackets.insert(PuzlesManager::instance->idChaqueta);
         PlayLinks(player, JacketLinks());
         EXPECT_TRUE(PlayerCarries(Thing::LLAVE_GUARDA));
         Give(Thing::ACEITERA);
@@ -85,6 +89,7 @@ TEST_F(Park, BothVisitsCanBePlayedWithKeysAndByTouch) {
         // The van stands where the arrival left it, with the route map in it.
         player.Travel(GameScene::ALMACEN);
     }
+    EXPECT_EQ(jackets.size(), 3);
 }
 
 TEST_F(Park, EachGateHoldsUntilItIsOpened) {

@@ -138,6 +138,20 @@ TEST_F(Diner, EveryStartPlaceLiesBehindItsOwnGate) {
     }
 }
 
+TEST_F(Diner, EachVisitHidesTheCodeInOneBinDrawnAfresh) {
+    std::set<std::string> drawn;
+    for (int visit = 0; visit < 12; ++visit) {
+        Arrive();
+        std::vector<std::string> withCode;
+        for (const SceneObject* bin : Bins()) {
+            if (bin->Require<PapeleraBehaviour>().hasCode) withCode.push_back(bin->name);
+        }
+        ASSERT_EQ(withCode.size(), 1);
+        drawn.insert(withCode.front());
+    }
+    EXPECT_EQ(drawn.size(), Bins().size());
+}
+
 TEST_F(Diner, TheFireExitLetsTheChildOutOfTheKitchenButNotIn) {
     Arrive();
     Grant(Puzzle::USE_CARD);

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 Installation::Installation(App::Options options, bool withWindow, bool verbose)
     : options_(std::move(options)), withWindow_(withWindow), listener_([this, verbose](const Log::Entry& entry) {
-          errors_ += entry.level == Log::Level::Error;
+          const auto expected = [&](const std::string& text) { return entry.text.find(text) != std::string::npos; };
+          errors_ += entry.level == Log::Level::Error && std::ranges::none_of(expectedErrors_, expected);
           if (verbose || entry.level != Log::Level::Info) Log::Print(entry);
       }) {
     if (!options_.runtime.dataDir.empty()) return;

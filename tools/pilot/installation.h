@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/log.h"
@@ -20,6 +22,8 @@ public:
     /// Puts a file into the data folder, as the outside services' local forms read them.
     void Provide(std::string_view name, std::string_view text) const;
 
+    /// Errors that hold one of these texts are printed but not counted, as when a run's services are made to fail.
+    void ExpectErrors(std::vector<std::string> texts) { expectedErrors_ = std::move(texts); }
     int errors() const { return errors_; }
 
 private:
@@ -29,6 +33,7 @@ private:
     bool withWindow_;
     std::filesystem::path scratchDir_;
     int errors_ = 0;
+    std::vector<std::string> expectedErrors_;
     Engine::Log::Listener listener_;
     std::unique_ptr<Engine::Runtime> runtime_;
 };

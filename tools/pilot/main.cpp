@@ -23,6 +23,7 @@ struct Arguments {
     App::Options options;
     bool verbose = false;
     float frameRate = 60;
+    std::vector<std::string> expectedErrors;
     fs::path pictures;
     fs::path file;
     std::string route;
@@ -64,6 +65,7 @@ CLI::Option* AddEnumOption(CLI::App& command, const std::string& name, Target& t
 
 Outcome Check(const Arguments& arguments) {
     Installation game(arguments.options, false, arguments.verbose);
+    game.ExpectErrors(arguments.expectedErrors);
     game.StartEmpty();
     const std::vector<std::string> problems = Runtime::Get<TypeRegistry>().CheckContent();
     for (const std::string& problem : problems) fmt::print("{}\n", problem);
@@ -91,6 +93,7 @@ void LeavePicture(const Arguments& arguments, Session& session) {
 Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play) {
     const auto began = std::chrono::steady_clock::now();
     Installation game(arguments.options, !arguments.pictures.empty(), arguments.verbose);
+    game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures, true});
     Player player(session);
     Flight flight{game, player, arguments.mode};
@@ -120,6 +123,7 @@ Outcome RunSoak(const Arguments& arguments) {
 /// For the commands that look rather than play.
 Outcome Look(const Arguments& arguments, const std::function<std::string(Installation&, Session&)>& look) {
     Installation game(arguments.options, true, arguments.verbose);
+    game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures});
     const std::string members = look(game, session);
     return {game.errors() == 0, members.empty() ? fmt::format(R"("pictures": {})", session.pictures()) : members};
@@ -173,6 +177,8 @@ int main(int argc, char** argv) {
     App::DeclareOptions(pilot, arguments.options);
     pilot.add_option("--fps", arguments.frameRate, "Frames to a second of the game")->check(CLI::Range(10, 500));
     pilot.add_flag("--verbose", arguments.verbose, "Prints the game's whole log");
+    pilot.add_option("--expect-error", arguments.expectedErrors,
+                     "A piece of the text of an error that the run may log, such as that of a service made to fail");
     const auto command = [&](const char* name, const char* help, std::function<Outcome()> body) -> CLI::App& {
         return *pilot.add_subcommand(name, help)->callback([&run, body] { run = body; });
     };

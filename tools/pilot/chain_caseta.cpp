@@ -1,3 +1,4 @@
+#include "game/enemy/vesk_behaviour.h"
 #include "game/world/puzle_triggers.h"
 #include "game/world/use_animation_action.h"
 #include "game/world/use_puzle_item_action.h"
@@ -31,8 +32,17 @@ void PullNails(Player& player) {
 }
 
 void ClimbOut(Player& player) {
+    // As far as he sees ahead: the shed hides the child, the ground beyond the window does not.
+    constexpr float clearOfVesk = 10;
+
+    UseAnimationAction& window = Nearest<UseAnimationAction>();
+    const Vec3 landing = window.forwardAnimation.endPoint->position();
+    // Steps on the shed's floor and a dropped crowbar bring him round to look, so wait for him to wander off first.
+    player.Until(
+        "Vesk to leave the window be",
+        [&] { return glm::distance(VeskBehaviour::instance->transform().position(), landing) > clearOfVesk; }, 180);
     player.session.Shot("way out");
-    player.Use(Nearest<UseAnimationAction>());
+    player.Use(window);
     player.Wait(0.5f);
 }
 
@@ -52,8 +62,8 @@ void EscapeShed(Player& player) {
     } else {
         player.session.Say("escape by the crowbar");
         PullNails(player);
-        // It is needed again next time, so it stays inside.
-        player.PutDown();
+        // Out with it: dropped in here it would clatter and bring him round to the window, and the next capture puts
+        // it back anyway.
         ClimbOut(player);
     }
 }

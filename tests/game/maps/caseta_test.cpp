@@ -1,11 +1,13 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_controller.h"
+#include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
 #include "game/player/hidding_place_behaviour.h"
 #include "game/world/container_behaviour.h"
 #include "game/world/puzle_actions.h"
+#include "game/world/use_puzle_item_action.h"
 #include "game/world/vesk_diary.h"
 
 namespace Testing {
@@ -63,6 +65,30 @@ TEST_F(Shed, EachCaptureHasItsOwnWayOutWithKeysAndByTouch) {
             ComeBack({"use_insulating_tape", "break_cristal", "remove_nail", "fall_wood"});
             ExpectShedAsLeft();
         }
+    }
+}
+
+TEST_F(Shed, EveryStartPlaceOfItsToolsIsWithinReachInsideAndOnlyThere) {
+    constexpr Thing tools[] = {Thing::CINTA_AISLANTE, Thing::BALON_RUGBY, Thing::PALANCA};
+    // Cables joined and window broken: all three are out, and the window is boarded up.
+    Visit(GameScene::PARQUE);
+    Grant(Puzzle::JOIN_CABLES);
+    Grant(Puzzle::BREAK_CASETA_WINDOW);
+    for (std::size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        for (const Ref<PuzleItemBehaviour>& item : InteractableItemsManager::instance->puzleItemInstances) {
+            PuzleItemData& record = *item->data;
+            if (std::ranges::find(tools, record.name) != std::end(tools))
+                record.sceneLocation = record.locations.at(place);
+        }
+        LockUp();
+        const Reach inside;
+        for (const Thing tool : tools) EXPECT_TRUE(inside.CanUse(Item(tool).object())) << NameOf(tool);
+        Visit(GameScene::CASETA);
+        const Reach outside;
+        for (const Thing tool : tools) EXPECT_FALSE(outside.CanUse(Item(tool).object())) << NameOf(tool);
+        for (const Ref<ClavoBehaviour>& nail : Scenes::FindAll<ClavoBehaviour>())
+            EXPECT_FALSE(outside.CanUse(nail->object())) << nail->object().name;
     }
 }
 

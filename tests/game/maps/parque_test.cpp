@@ -178,6 +178,9 @@ TEST_F(Park, EachPuzzleIsFoundAsItWasLeft) {
         EXPECT_EQ(machine.machineInUse,
                   Completed(Puzzle::USAR_MONEDA_MAQUINA) && !Completed(Puzzle::SACAR_PISTOLA_MAQUINA));
         EXPECT_EQ(Item(Thing::PISTOLA_PINTURA).object().active(), Completed(Puzzle::SACAR_PISTOLA_MAQUINA));
+        // A prize left in the tray is found there, within reach.
+        if (Completed(Puzzle::SACAR_PISTOLA_MAQUINA) && !Found(Thing::PISTOLA_PINTURA)())
+            EXPECT_TRUE(Reach().CanUse(Item(Thing::PISTOLA_PINTURA).object()));
     }
     EXPECT_TRUE(PlayerCarries(Thing::PISTOLA_PINTURA));
     // The hatch is shut again, and gives to one push without the oil.

@@ -203,11 +203,17 @@ TEST_F(Diner, EachPuzzleIsFoundAsItWasLeft) {
     }
 }
 
-TEST_F(Diner, VeskPatrolsAllOfItWithTheDoorsLockedAndUnlocked) {
+// Apart, so that the two half-hours run side by side.
+TEST_F(Diner, VeskPatrolsAllOfItWhileTheCardDoorsAreLocked) {
     Arrive();
     EXPECT_TRUE(PatrolsWholeMap());
+}
+
+TEST_F(Diner, VeskPatrolsAllOfItOnceTheCardDoorsAreUnlocked) {
+    Arrive();
     Grant(Puzzle::USE_CARD);
-    ComeBack();
+    Arrive();
+    ASSERT_EQ(Named("KitchenDoor/Leaf").Require<ContainerBehaviour>().state, ContainerState::CLOSED);
     EXPECT_TRUE(PatrolsWholeMap());
 }
 

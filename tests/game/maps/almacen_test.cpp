@@ -253,14 +253,18 @@ TEST_F(Sawmill, EachPuzzleIsFoundAsItWasLeft) {
     EXPECT_TRUE(Reach().Includes(inLeanTo));
 }
 
-TEST_F(Sawmill, VeskPatrolsAllOfItWithTheGatesShutAndOpen) {
+TEST_F(Sawmill, VeskPatrolsAllOfItWithTheGatesShut) {
     Arrive();
     EXPECT_TRUE(PatrolsWholeMap());
+}
+
+TEST_F(Sawmill, VeskPatrolsAllOfItWithTheGatesOpen) {
+    Arrive();
     for (const Puzzle puzzle :
          {Puzzle::GUARD_ROOM_OPEN, Puzzle::CUT_WIRE, Puzzle::ABRIR_GARAJE_CAFETERIA,
           Puzzle::PULSAR_BOTON_CON_TIRACHINAS, Puzzle::BREAK_STRUCTURE1, Puzzle::BREAK_STRUCTURE2})
         Grant(puzzle);
-    ComeBack();
+    Arrive();
     EXPECT_TRUE(PatrolsWholeMap());
 }
 

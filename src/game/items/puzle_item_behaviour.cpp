@@ -140,6 +140,10 @@ bool PuzleItemBehaviour::IsFallingAway() const {
     return !Physics::Raycast(justAbove, -Axis::up, justAbove.y - lowestHeight, LayerMask::Of({"Default"}));
 }
 
+Vec3 PuzleItemBehaviour::ReturnPlace() const {
+    return (data->isDirty ? data->tempLocation : startPose_).position;
+}
+
 void PuzleItemBehaviour::Recover() {
     const PuzleItemLocationData& pose = data->isDirty ? data->tempLocation : startPose_;
     transform().SetPose(pose.position, FromEuler(pose.rotation));
@@ -169,7 +173,17 @@ void OutOfReachVolume::OnTriggerStay(Collider& other) {
     auto* item = other.object().Get<PuzleItemBehaviour>();
     const RigidBody* body = other.body();
     if (!item || !body || body->isKinematic() || !item->data->isDirty) return;
+    // One that was taken in here would only be dropped in here again, and clatter each time.
+    if (Holds(item->ReturnPlace())) return;
     if (glm::length(body->velocity()) < restingSpeed && !PuzlesManager::instance->IsCompleted(until)) item->Recover();
+}
+
+bool OutOfReachVolume::Holds(Vec3 point) const {
+    const Vec3 local = transform().ToLocal(point);
+    return std::ranges::any_of(object().Require<Collider>().shapes(), [&](const Shape& shape) {
+        const Vec3 inShape = glm::inverse(shape.rotation) * (local - shape.center);
+        return glm::all(glm::lessThanEqual(glm::abs(inShape), shape.size / 2.0f));
+    });
 }
 
 }  // namespace Game

@@ -31,6 +31,8 @@ public:
     void SetKinematic(bool kinematic);
     /// Puts it back where it was last taken, for an item that has gone where the player cannot follow.
     void Recover();
+    /// Where Recover puts it.
+    Vec3 ReturnPlace() const;
     /// There is no ground anywhere below it.
     bool IsFallingAway() const;
 
@@ -80,6 +82,7 @@ public:
 
 private:
     void OnTriggerStay(Collider& other) override;
+    bool Holds(Vec3 point) const;
 };
 
 /// Whatever gets below this height has fallen out of the map.

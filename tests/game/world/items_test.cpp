@@ -145,6 +145,17 @@ TEST_F(Items, WhatGoesWhereThePlayerCannotFollowReturnsToWhereItWasTaken) {
     TravelTo(ALMACEN);
     TravelTo(PARQUE);
     EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "still falling as the map was left";
+
+    // Sending it back to where it was taken, inside the same volume, would drop it there again and again.
+    Spawn("{template: places/out_of_reach, at: [0, 0, -8], with: {width: 6, length: 6}}");
+    Stand({0, 0, -8});
+    Give(PALANCA);
+    ThrowAt({0, 0, -9.5f});
+    const Vec3 restsAt = PlaceOf(PALANCA);
+    SoundLog sounds;
+    RunFor(2);
+    EXPECT_THAT(PlaceOf(PALANCA), IsNear(restsAt, 0.01f)) << "taken and left in the same volume";
+    EXPECT_EQ(sounds.Count("impact_metal"), 0);
 }
 
 TEST_F(Items, AnyItemCanBeThrownIntoTheVanFromOutside) {

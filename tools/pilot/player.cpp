@@ -75,6 +75,7 @@ bool Player::SitOut() {
 void Player::Step() {
     session.Step();
     AwaitControl();
+    Watch();
 }
 
 bool Player::Passes(const std::function<bool()>& condition, float limitSeconds) {
@@ -139,6 +140,9 @@ void Player::WalkTo(Vec3 goal, const std::function<bool()>& nearEnough) {
             if (way->last) return hands.Move({0, 0});
             if (!way->crossing) continue;
             if (!TryStances(*way->crossing, false)) throw Stuck("could not reach " + way->crossing->DebugName());
+            LookBeforeCrossing(*way->crossing);
+            // Having run off meanwhile, the player is no longer at the crossing.
+            if (!Targets(*way->crossing)) continue;
             hands.Do(Action::use);
             Wait(0.3f);
         }
@@ -149,6 +153,7 @@ void Player::WalkTo(Vec3 goal, const std::function<bool()>& nearEnough) {
 bool Player::Follow(const NavPath& path, const std::function<bool()>& nearEnough) {
     const float closeEnough = std::max(0.1f, 3 * session.frameSeconds());
     const double replanAt = Time::Now() + replanSeconds;
+    const int evasions = evasions_;
     for (std::size_t next = 1; next < path.corners.size(); ++next) {
         const NavPath::Corner& from = path.corners[next - 1];
         const NavPath::Corner& to = path.corners[next];
@@ -164,6 +169,7 @@ bool Player::Follow(const NavPath& path, const std::function<bool()>& nearEnough
             hands.Move({0, off < (nearest < 0.6f ? 12 : 35) ? 1 : 0});
             Step();
             if (nearEnough && nearEnough()) return false;
+            if (evasions_ != evasions) return false;
             if (OpenDoorAhead(to.position) || (Time::Now() > replanAt && nearest > 1)) return false;
 
             const float distance = FlatDistance(Feet(), to.position);
@@ -226,12 +232,15 @@ bool Player::TryStances(InteractableItem& target, bool byCrossings) {
     const std::vector<Stance> stances = StancesToUse(target.object(), byCrossings);
     const Vec3 lay = target.transform().position();
     for (std::size_t i = 0; i < std::min(stances.size(), mostStancesTried); ++i) {
+        const int evasions = evasions_;
         WalkTo(stances[i].feet);
         Crouch(stances[i].crouched);
         Settle();
         LookAt(stances[i].aim);
         Step();
         if (Targets(target)) return true;
+        // Running from Vesk spoilt this stance, not the stance itself.
+        if (evasions_ != evasions) return TryStances(target, byCrossings);
         // It has rolled away, or been kicked.
         if (glm::distance(lay, target.transform().position()) > 0.1f) return TryStances(target, byCrossings);
     }
@@ -274,6 +283,9 @@ void Player::Approach(InteractableItem& target) {
 
 void Player::Use(InteractableItem& target) {
     Approach(target);
+    const int evasions = evasions_;
+    LookBeforeCrossing(target);
+    if (evasions_ != evasions) Approach(target);
     hands.Do(Action::use);
 }
 

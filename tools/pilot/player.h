@@ -21,6 +21,9 @@ public:
     Hands hands;
     /// Presses the skip button of a cut-scene, instead of watching and photographing it.
     bool skipsCutScenes = false;
+    /// Keeps an eye on Vesk: leaves whatever it is doing to keep away from him while he hunts the player, and waits
+    /// for him to leave the far side of a window or fence before climbing over.
+    bool wary = true;
 
     /// Until the player is in a map and has the controls.
     void AwaitControl();
@@ -74,8 +77,14 @@ private:
     bool OpenUpFor(const InteractableItem& target);
     void ShakeOffVesk();
     bool SitOut();
+    void Watch();
+    void Evade();
+    void LookBeforeCrossing(const InteractableItem& crossing);
 
     int dodges_ = 0;
+    bool evading_ = false;
+    /// Counts the times that the pilot had to leave what it was doing.
+    int evasions_ = 0;
 };
 
 }  // namespace Pilot

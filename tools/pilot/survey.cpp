@@ -122,23 +122,6 @@ bool RoomToStand(Vec3 feet) {
     return !Physics::Raycast(feet + Axis::up * 0.3f, Axis::up, 1.2f, PlayerController::instance->techo);
 }
 
-/// Places of the mesh on rings about a point, on the floors from which it is at a child's height.
-std::vector<Vec3> PlacesAround(Vec3 middle, const std::vector<float>& radii, const std::vector<float>& depths) {
-    constexpr int bearings = 16;
-    std::vector<Vec3> places;
-    for (const float radius : radii) {
-        for (int i = 0; i < bearings; ++i) {
-            const Vec3 ring = middle + FromEuler({0, 360.0f * i / bearings, 0}) * Axis::forward * radius;
-            for (const float depth : depths) {
-                const auto place = NavMesh::Current()->NearestPoint(ring - Axis::up * depth, 1);
-                const auto near = [&](Vec3 other) { return glm::distance(other, *place) < 0.2f; };
-                if (place && std::ranges::none_of(places, near)) places.push_back(*place);
-            }
-        }
-    }
-    return places;
-}
-
 std::vector<Stance> KeepReachable(std::vector<Stance> stances, bool byCrossings) {
     const std::vector<Crossing> crossings = byCrossings ? Crossings() : std::vector<Crossing>();
     std::erase_if(stances, [&](Stance& stance) {
@@ -201,6 +184,22 @@ std::optional<Way> FindWay(Vec3 from, Vec3 to) {
     if (!NavMesh::Current()) throw Stuck("this scene has no navigation mesh");
     if (auto way = WayOnFoot(from, to)) return way;
     return FindWay(from, to, Crossings(), mostCrossings);
+}
+
+std::vector<Vec3> PlacesAround(Vec3 middle, const std::vector<float>& radii, const std::vector<float>& depths) {
+    constexpr int bearings = 16;
+    std::vector<Vec3> places;
+    for (const float radius : radii) {
+        for (int i = 0; i < bearings; ++i) {
+            const Vec3 ring = middle + FromEuler({0, 360.0f * i / bearings, 0}) * Axis::forward * radius;
+            for (const float depth : depths) {
+                const auto place = NavMesh::Current()->NearestPoint(ring - Axis::up * depth, 1);
+                const auto near = [&](Vec3 other) { return glm::distance(other, *place) < 0.2f; };
+                if (place && std::ranges::none_of(places, near)) places.push_back(*place);
+            }
+        }
+    }
+    return places;
 }
 
 std::vector<Vec3> AimPoints(const SceneObject& target) {

@@ -86,6 +86,9 @@ std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings = t
 /// Where the object is in plain sight from, within that range.
 std::vector<Stance> StancesToHit(const SceneObject& target, float nearest, float farthest);
 
+/// Places of the mesh on rings about a point, on the floors from which it is at a child's height.
+std::vector<Vec3> PlacesAround(Vec3 middle, const std::vector<float>& radii, const std::vector<float>& depths);
+
 /// Points within the object's colliders, the middle of each first.
 std::vector<Vec3> AimPoints(const SceneObject& target);
 /// The middle of the object's first collider, or else its position.

@@ -1,0 +1,189 @@
+#include "engine/physics/physics.h"
+#include "game/enemy/vesk_behaviour.h"
+#include "game/enemy/way_points_zone_behaviour.h"
+#include "game/player/player_controller.h"
+#include "game/world/use_animation_action.h"
+#include "pilot/player.h"
+
+namespace Pilot {
+namespace {
+
+/// Near enough for him to turn and lunge before the player is away.
+constexpr float closeMetres = 3.5f;
+/// With a clear line to the player from here, he is only a turn from giving chase.
+constexpr float exposedMetres = 7;
+/// Beyond his sight, whatever he faces.
+constexpr float clearMetres = 11;
+/// How far the other side of a window or fence has to be from him before the player climbs over.
+constexpr float landingMetres = 8;
+constexpr float longestEvasion = 60;
+constexpr float longestWaitToCross = 60;
+constexpr float eyeHeight = 1.2f;
+constexpr float arrivalSlack = 0.45f;
+
+/// Vesk, when he is awake in this map and could catch the player at all.
+VeskBehaviour* Hunter() {
+    const Ref<VeskBehaviour> vesk = VeskBehaviour::instance;
+    if (!vesk || !vesk->object().active() || vesk->ghost) return nullptr;
+    using enum VeskState;
+    if (vesk->state == DEAD || vesk->state == HIT || vesk->state == SLEEP || vesk->state == ATTACK) return nullptr;
+    return vesk.get();
+}
+
+/// A zone that is closed to him hides the player from him.
+bool PlayerOutOfBounds() {
+    const Ref<WayPointsZoneBehaviour> zone = PlayerController::instance->currentZone;
+    return zone && !zone->IsAccesible();
+}
+
+float DistanceTo(const VeskBehaviour& vesk) {
+    return glm::distance(vesk.feetPosition(), Feet());
+}
+
+bool Threatens(const VeskBehaviour& vesk) {
+    if (PlayerOutOfBounds()) return false;
+    const float metres = DistanceTo(vesk);
+    return vesk.state == VeskState::FOLLOWING_PLAYER || metres < closeMetres ||
+           (metres < exposedMetres && vesk.CanSeePlayer());
+}
+
+bool LeftBehind(const VeskBehaviour& vesk) {
+    if (PlayerOutOfBounds()) return true;
+    const float metres = DistanceTo(vesk);
+    return vesk.state != VeskState::FOLLOWING_PLAYER &&
+           (metres > clearMetres || (metres > exposedMetres && !vesk.CanSeePlayer()));
+}
+
+bool InSightOf(const VeskBehaviour& vesk, Vec3 place) {
+    const Vec3 eyes = vesk.eyesTrans->position();
+    const Vec3 target = place + Axis::up * eyeHeight;
+    const float length = glm::distance(eyes, target);
+    if (length > clearMetres) return false;
+    const auto hit = Physics::Raycast(eyes, target - eyes, length, vesk.layersToCheckifSeePlayer);
+    return !hit || hit->collider->tag() == "Player";
+}
+
+/// How near the way comes to him, along its legs.
+float Clearance(const NavPath& path, Vec3 from) {
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vec3 a = path.corners[i - 1].position, b = path.corners[i].position;
+        const Vec3 leg = b - a;
+        const float along = glm::clamp(glm::dot(from - a, leg) / std::max(glm::dot(leg, leg), 1e-4f), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::distance(from, a + leg * along));
+    }
+    return nearest;
+}
+
+/// Somewhere to run to: away from him, by a way that does not pass him, and best out of his sight.
+std::optional<Vec3> RefugeFrom(const VeskBehaviour& vesk) {
+    const Vec3 him = vesk.feetPosition();
+    // The way may start near him, but must not take the player nearer than this.
+    const float mustKeep = std::min(DistanceTo(vesk), closeMetres) - 0.3f;
+    std::vector<Vec3> candidates = PlacesAround(Feet(), {5, 9, 14}, {1, 2.5f});
+    for (const Ref<WaypointBehaviour>& waypoint : Scenes::FindAll<WaypointBehaviour>())
+        candidates.push_back(waypoint->transform().position());
+
+    std::optional<Vec3> best;
+    float bestWorth = -std::numeric_limits<float>::max();
+    for (const Vec3 place : candidates) {
+        // On foot only: there is no time for climbing.
+        const NavPath path = NavMesh::Current()->FindPath(Feet(), place, {.links = false});
+        if (!path.found() || path.corners.size() < 2 || FlatDistance(path.end(), place) > arrivalSlack) continue;
+        const float kept = Clearance(path, him);
+        if (kept < mustKeep) continue;
+        const float worth = std::min(glm::distance(place, him), 16.0f) + std::min(kept, 4.0f) +
+                            (InSightOf(vesk, place) ? 0 : 6) - 0.25f * path.Length();
+        if (worth > bestWorth) std::tie(best, bestWorth) = std::pair(place, worth);
+    }
+    return best;
+}
+
+/// The far side of a window, fence or rope, for one that the player is about to use.
+std::optional<Vec3> FarSideOf(const InteractableItem& item) {
+    std::vector<Vec3> ends;
+    if (const auto* jump = dynamic_cast<const JumpAction*>(&item)) {
+        for (const auto& end : {jump->p1, jump->p2})
+            if (end) ends.push_back(end->position());
+    } else if (const auto* climb = dynamic_cast<const UseAnimationAction*>(&item)) {
+        for (const auto* way : {&climb->forwardAnimation, &climb->reverseAnimation}) {
+            for (const auto& end : {way->startPoint, way->endPoint})
+                if (end) ends.push_back(end->position());
+        }
+    }
+    if (ends.empty()) return std::nullopt;
+    return *std::ranges::max_element(ends, {}, [](Vec3 end) { return FlatDistance(end, Feet()); });
+}
+
+}  // namespace
+
+void Player::Watch() {
+    if (!wary || evading_ || !InControl()) return;
+    const PlayerController& body = *PlayerController::instance;
+    if (body.isHidden || body.onLadder || body.onCar || body.jumping) return;
+    const VeskBehaviour* vesk = Hunter();
+    if (!vesk || !Threatens(*vesk)) return;
+
+    evading_ = true;
+    try {
+        Evade();
+    } catch (...) {
+        evading_ = false;
+        throw;
+    }
+    evading_ = false;
+    ++evasions_;
+}
+
+void Player::Evade() {
+    const VeskBehaviour* vesk = Hunter();
+    session.Say(fmt::format("keep away from Vesk, {} at {:.1f} m", NameOf(vesk->state), DistanceTo(*vesk)));
+    Crouch(false);
+    const double giveUp = Time::Now() + longestEvasion;
+    for (bool first = true; Time::Now() < giveUp; first = false) {
+        // Each round takes a frame at least, however it goes.
+        if (!first) Step();
+        vesk = Hunter();
+        if (!vesk || LeftBehind(*vesk)) break;
+        const std::optional<Vec3> refuge = RefugeFrom(*vesk);
+        try {
+            if (refuge) {
+                WalkTo(*refuge, [] {
+                    const VeskBehaviour* hunter = Hunter();
+                    return !hunter || LeftBehind(*hunter);
+                });
+            }
+        } catch (const Caught&) {
+            throw;
+        } catch (const Stuck&) {
+            // Cornered, or the refuge has gone: look again in a moment.
+        }
+        hands.Move({0, 0});
+        // Standing still where he has lost sight of the player, until he gives up or comes on.
+        Passes(
+            [] {
+                const VeskBehaviour* hunter = Hunter();
+                return !hunter || LeftBehind(*hunter) || Threatens(*hunter);
+            },
+            refuge ? 4.0f : 0.5f);
+    }
+    hands.Move({0, 0});
+}
+
+void Player::LookBeforeCrossing(const InteractableItem& crossing) {
+    const std::optional<Vec3> landing = FarSideOf(crossing);
+    if (!wary || !landing) return;
+    const auto clear = [&] {
+        const VeskBehaviour* vesk = Hunter();
+        if (!vesk) return true;
+        const std::optional<Vec3> heading = vesk->destination();
+        return glm::distance(vesk->feetPosition(), *landing) > landingMetres &&
+               (!heading || glm::distance(*heading, *landing) > landingMetres);
+    };
+    if (clear()) return;
+    session.Say("wait for Vesk to leave the far side of " + crossing.DebugName());
+    hands.Move({0, 0});
+    Passes(clear, longestWaitToCross);
+}
+
+}  // namespace Pilot

@@ -73,6 +73,12 @@ void TakeExtraLife(Flight& flight) {
 
 /// Walks up to Vesk until he catches the player.
 void SeekCapture(Player& player) {
+    // Being caught is the point here, so it does not keep away from him.
+    const struct Bold {
+        Player& player;
+        explicit Bold(Player& player) : player(player) { player.wary = false; }
+        ~Bold() { player.wary = true; }
+    } bold(player);
     try {
         for (const double giveUp = Time::Now() + 400; Time::Now() < giveUp; player.Wait(1.5f)) {
             const Transform& vesk = VeskBehaviour::instance->transform();

@@ -90,7 +90,9 @@ void Renderer::PrepareScenery() {
     for (std::size_t i = 0; i < baked->vertices.size(); ++i) scenery.geometry.vertices[i].light = baked->vertices[i];
     scenery_ =
         std::make_unique<LitScenery>(painter().Upload(std::move(scenery.geometry), true),
-                                     std::make_unique<Texture>(std::move(baked->lightmap)), std::move(baked->grid));
+                                     std::make_unique<Texture>(std::move(baked->lightmap), Texture::Filter::Linear,
+                                                               Texture::Pixels::DroppedOnUpload),
+                                     std::move(baked->grid));
 }
 
 void Renderer::WarnOfChangedScenery() {

@@ -4,13 +4,15 @@
 
 namespace Engine {
 
-Texture::Texture(Image image, Filter filter) : image_(std::move(image)), filter_(filter) {}
+Texture::Texture(Image image, Filter filter, Pixels pixels)
+    : image_(std::move(image)), filter_(filter), pixels_(pixels) {}
 
 void Texture::Update(Image image) {
     Edit() = std::move(image);
 }
 
 Image& Texture::Edit() {
+    if (dropped_) throw std::logic_error("a texture whose pixels were dropped cannot be changed");
     changed_ = true;
     return image_;
 }
@@ -33,6 +35,10 @@ void Texture::Bind() const {
     if (filter_ == Filter::Mipmaps && !image_.empty()) glGenerateMipmap(GL_TEXTURE_2D);
     uploadedSize_ = size();
     changed_ = false;
+    if (pixels_ == Pixels::DroppedOnUpload) {
+        image_ = Image();
+        dropped_ = true;
+    }
 }
 
 }  // namespace Engine

@@ -12,12 +12,17 @@ public:
     /// Mipmaps suit a picture that is drawn much smaller than it is, and slow down one that changes often.
     enum class Filter { Linear, Mipmaps };
 
-    explicit Texture(Image image, Filter filter = Filter::Linear);
+    /// Whether the picture stays in memory once it is on the graphics card, whose driver keeps a copy of its own. One
+    /// that is never read or changed again need not.
+    enum class Pixels { Kept, DroppedOnUpload };
+
+    explicit Texture(Image image, Filter filter = Filter::Linear, Pixels pixels = Pixels::Kept);
     virtual ~Texture() = default;
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    IVec2 size() const { return image_.size(); }
+    int width() const { return size().x; }
+    int height() const { return size().y; }
+    IVec2 size() const { return dropped_ ? uploadedSize_ : image_.size(); }
+    /// Empty once it has been dropped.
     const Image& image() const { return image_; }
 
     /// Replaces the picture, with one of any size.
@@ -29,8 +34,10 @@ public:
     void Bind() const;
 
 private:
-    Image image_;
+    mutable Image image_;
     Filter filter_;
+    Pixels pixels_;
+    mutable bool dropped_ = false;
     mutable Gl::Name name_;
     mutable IVec2 uploadedSize_{0};
     mutable bool changed_ = true;

@@ -164,7 +164,8 @@ Painter::Region Painter::RegionOf(const Sprite& sprite, float pixelsPerSpriteUni
         auto& [width, region] = largeSprites_[source];
         if (std::exchange(width, pixels.x) != pixels.x) {
             Flush();
-            const auto texture = std::make_shared<Texture>(source->Rasterise(pixels));
+            const auto texture = std::make_shared<Texture>(source->Rasterise(pixels), Texture::Filter::Linear,
+                                                           Texture::Pixels::DroppedOnUpload);
             region = {.texture = texture, .pixels = texture->size()};
         }
         return region;

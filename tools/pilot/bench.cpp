@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -43,6 +44,11 @@ double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+/// What the heap holds now: unlike the peak, it falls when a map is unloaded, so it shows a leak.
+double LiveMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
 }
 
 double FloorMilliseconds() {
@@ -123,12 +129,17 @@ std::string Bench(Installation& game, Session& session, int travels) {
     for (const GameScene map : playableMaps) maps.push_back(BenchMap(session, map));
 
     const double peak = PeakMegabytes();
+    // Live memory is compared in one and the same map, after a first round of travels has filled the caches.
+    std::vector<double> live;
     for (int travel = 0; travel < travels; ++travel) {
         TimeLoad(session, playableMaps[1 + travel % 4]);
         SkipArrival(session);
+        if (travel % 4 == 3) live.push_back(LiveMegabytes());
     }
-    return fmt::format(R"("floorMs": {:.2f}, "peakMb": {:.0f}, "peakMbAfterTravels": {:.0f}, "maps": {{{}}})", floor,
-                       peak, PeakMegabytes(), fmt::join(maps, ", "));
+    const double liveGrowth = live.size() > 1 ? live.back() - live[0] : 0;
+    return fmt::format(
+        R"("floorMs": {:.2f}, "peakMb": {:.0f}, "peakMbAfterTravels": {:.0f}, "liveMbGrowth": {:.1f}, "maps": {{{}}})",
+        floor, peak, PeakMegabytes(), liveGrowth, fmt::join(maps, ", "));
 }
 
 }  // namespace Pilot

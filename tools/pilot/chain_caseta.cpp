@@ -1,4 +1,3 @@
-#include "game/enemy/vesk_behaviour.h"
 #include "game/world/puzle_triggers.h"
 #include "game/world/use_animation_action.h"
 #include "game/world/use_puzle_item_action.h"
@@ -32,17 +31,9 @@ void PullNails(Player& player) {
 }
 
 void ClimbOut(Player& player) {
-    // As far as he sees ahead: the shed hides the child, the ground beyond the window does not.
-    constexpr float clearOfVesk = 10;
-
-    UseAnimationAction& window = Nearest<UseAnimationAction>();
-    const Vec3 landing = window.forwardAnimation.endPoint->position();
-    // Steps on the shed's floor and a dropped crowbar bring him round to look, so wait for him to wander off first.
-    player.Until(
-        "Vesk to leave the window be",
-        [&] { return glm::distance(VeskBehaviour::instance->transform().position(), landing) > clearOfVesk; }, 180);
     player.session.Shot("way out");
-    player.Use(window);
+    // Steps on the shed's floor bring him round to look; Use waits for him to leave the far side of the window.
+    player.Use(Nearest<UseAnimationAction>());
     player.Wait(0.5f);
 }
 

@@ -18,12 +18,25 @@ int GameSeconds() {
     return static_cast<int>(std::nearbyint(static_cast<float>(Time::Now())));
 }
 
+/// What an awaited display writes in the log, per format.
+struct DisplayLines {
+    const char* completed;
+    const char* failed;
+    const char* timedOut;
+    const char* cancelTimeout;
+};
+
+constexpr DisplayLines appOpenLines{"[ADS] AOA Closed Event received!", "[ADS] AOA Failed Event received!",
+                                    "[ADS] AOA Timed out!", "[ADS] AOA Cancel Timeout."};
+constexpr DisplayLines rewardedLines{"[ADS] RV Reward Received!", "[ADS] RV Failed Received!", "[ADS] RV Timed out!",
+                                     "[ADS] RV Cancel Timeout."};
+
 /// One awaited display. It owns its subscriptions and timers, so nothing hears an event that comes after its end.
 class PendingDisplay : public Object {
 public:
-    explicit PendingDisplay(std::string_view format) : format_(format) {
-        Utils::TaskDelay::DelayCall([this] { Finish("Timed out!", false); }, openTimeoutMilliseconds, timeout_.token(),
-                                    openTimeoutSlices);
+    explicit PendingDisplay(const DisplayLines& lines) : lines_(lines) {
+        Utils::TaskDelay::DelayCall([this] { Finish(lines_.timedOut, false); }, openTimeoutMilliseconds,
+                                    timeout_.token(), openTimeoutSlices);
     }
 
     ~PendingDisplay() override {
@@ -35,22 +48,25 @@ public:
 
     void Opened() {
         if (result_.IsDone() || timeout_.IsCancelled()) return;
-        Log::Info("[ADS] {} Cancel Timeout.", format_);
+        Log::Info("{}", lines_.cancelTimeout);
         timeout_.Cancel();
     }
 
-    void Finish(std::string_view line, bool outcome) {
-        if (result_.IsDone()) return;
-        Log::Info("[ADS] {} {}", format_, line);
-        result_.TrySetResult(outcome);
-    }
+    void Completed(bool outcome) { Finish(lines_.completed, outcome); }
+    void Failed() { Finish(lines_.failed, false); }
 
-    void FailUnlessFinishedWithin(int milliseconds, std::string_view line) {
+    void FailUnlessFinishedWithin(int milliseconds, const char* line) {
         Utils::TaskDelay::DelayCall([this, line] { Finish(line, false); }, milliseconds, lastCall_.token(), 1);
     }
 
 private:
-    std::string_view format_;
+    void Finish(const char* line, bool outcome) {
+        if (result_.IsDone()) return;
+        Log::Info("{}", line);
+        result_.TrySetResult(outcome);
+    }
+
+    const DisplayLines& lines_;
     CompletionSource<bool> result_;
     CancellationSource timeout_;
     CancellationSource lastCall_;
@@ -128,10 +144,10 @@ bool AdsAOADisplayer::CanDisplayAd(const std::string&) {
 }
 
 Task<bool> AdsAOADisplayer::DisplayAndWait(std::string placementName) {
-    PendingDisplay display("AOA");
+    PendingDisplay display(appOpenLines);
     aoaCallbacks->OnAOAOpenedEvent.Subscribe(&display, &PendingDisplay::Opened);
-    aoaCallbacks->OnAOAClosedEvent.Subscribe(&display, [&] { display.Finish("Closed Event received!", true); });
-    aoaCallbacks->OnAOAErrorEvent.Subscribe(&display, [&](int) { display.Finish("Failed Event received!", false); });
+    aoaCallbacks->OnAOAClosedEvent.Subscribe(&display, [&] { display.Completed(true); });
+    aoaCallbacks->OnAOAErrorEvent.Subscribe(&display, [&](int) { display.Failed(); });
     DisplayAdSDKCall(placementName);
     co_return co_await display.result();
 }
@@ -166,13 +182,13 @@ bool AdsRVDisplayer::CanDisplayAd(const std::string& placementName) {
 }
 
 Task<bool> AdsRVDisplayer::DisplayAndWait(std::string placementName) {
-    PendingDisplay display("RV");
+    PendingDisplay display(rewardedLines);
     rvCallbacks->OnRVOpenedEvent.Subscribe(&display, &PendingDisplay::Opened);
-    rvCallbacks->OnRVRewardReceivedEvent.Subscribe(&display,
-                                                   [&](bool earned) { display.Finish("Reward Received!", earned); });
-    rvCallbacks->OnRVErrorEvent.Subscribe(&display, [&](int) { display.Finish("Failed Received!", false); });
-    rvCallbacks->OnRVClosedEvent.Subscribe(
-        &display, [&] { display.FailUnlessFinishedWithin(lateRewardMilliseconds, "Closed without a reward."); });
+    rvCallbacks->OnRVRewardReceivedEvent.Subscribe(&display, [&](bool earned) { display.Completed(earned); });
+    rvCallbacks->OnRVErrorEvent.Subscribe(&display, [&](int) { display.Failed(); });
+    rvCallbacks->OnRVClosedEvent.Subscribe(&display, [&] {
+        display.FailUnlessFinishedWithin(lateRewardMilliseconds, "[ADS] RV Closed without a reward.");
+    });
     DisplayAdSDKCall(placementName);
     co_return co_await display.result();
 }

@@ -31,8 +31,7 @@ namespace Zavrolen::Monetization::Ads {
 void RegisterAdsTypes(TypeRegistry& types) {
     types.Add<Core::Installers::GameModuleAds, MediationAdsManager, MediationInitializer, MediationAOACallbacks,
               MediationAOADisplayer, MediationIVCallbacks, MediationIVDisplayer, MediationRVCallbacks,
-              MediationRVDisplayer, ResetAudioOnMediationAOACallback, ShowAOAOnAdReady, ShowIVOnStartDelayed,
-              ShowRVOnStartDelayed, Sdk::HouseCard>();
+              MediationRVDisplayer, ShowAOAOnAdReady, ShowIVOnStartDelayed, ShowRVOnStartDelayed, Sdk::HouseCard>();
 }
 
 }  // namespace Zavrolen::Monetization::Ads

@@ -50,22 +50,24 @@ TEST_F(Advertising, EveryWayThatAnAwaitedDisplayCanEndAnswersItsCaller) {
         const char* pressed;  // After one second.
         bool result;
         float seconds;
+        const char* line;
     } cases[] = {
-        {"app-open, sat out", false, "none", nullptr, true, 2},
-        {"app-open, pressed away", false, "none", "Tip", true, 1},
-        {"app-open, error", false, "showError", nullptr, false, 0},
-        {"app-open, never opened", false, "neverOpens", nullptr, false, 10},
-        {"rewarded, watched", true, "none", nullptr, true, 5},
-        {"rewarded, a stray press", true, "none", "Tip", true, 5},
-        {"rewarded, closed early", true, "none", "Close", false, 1.5f},
-        {"rewarded, reward after the close", true, "lateReward", nullptr, true, 5.2f},
-        {"rewarded, error", true, "showError", nullptr, false, 0},
-        {"rewarded, never opened", true, "neverOpens", nullptr, false, 10},
-        {"rewarded, nothing loaded", true, "noFill", nullptr, false, 0},
+        {"app-open, sat out", false, "none", nullptr, true, 2, "[ADS] AOA Closed Event received!"},
+        {"app-open, pressed away", false, "none", "Tip", true, 1, "[ADS] AOA Closed Event received!"},
+        {"app-open, error", false, "showError", nullptr, false, 0, "[ADS] AOA Failed Event received!"},
+        {"app-open, never opened", false, "neverOpens", nullptr, false, 10, "[ADS] AOA Timed out!"},
+        {"rewarded, watched", true, "none", nullptr, true, 5, "[ADS] RV Reward Received!"},
+        {"rewarded, a stray press", true, "none", "Tip", true, 5, "[ADS] RV Reward Received!"},
+        {"rewarded, closed early", true, "none", "Close", false, 1.5f, "[ADS] RV Closed without a reward."},
+        {"rewarded, reward after the close", true, "lateReward", nullptr, true, 5.2f, "[ADS] RV Reward Received!"},
+        {"rewarded, error", true, "showError", nullptr, false, 0, "[ADS] RV Failed Received!"},
+        {"rewarded, never opened", true, "neverOpens", nullptr, false, 10, "[ADS] RV Timed out!"},
+        {"rewarded, nothing loaded", true, "noFill", nullptr, false, 0, "PlacementName = PLACE, Reason = NotCached"},
     };
-    for (const auto& [what, isRewarded, fault, pressed, result, seconds] : cases) {
+    for (const auto& [what, isRewarded, fault, pressed, result, seconds, line] : cases) {
         SCOPED_TRACE(what);
         ComposeAndLoad(fmt::format("{{{}: {{fault: {}}}}}", isRewarded ? "rewarded" : "appOpen", fault));
+        const int linesBefore = CountLogged(line);
         const double start = Time::RealNow();
         const Task<bool> display = isRewarded ? rewarded().DisplayAd("PLACE") : appOpen().DisplayAd("PLACE");
         if (pressed) {
@@ -76,6 +78,7 @@ TEST_F(Advertising, EveryWayThatAnAwaitedDisplayCanEndAnswersItsCaller) {
         ASSERT_TRUE(RunUntil([&] { return display.IsDone(); }));
         EXPECT_EQ(display.Result(), result);
         EXPECT_NEAR(Time::RealNow() - start, seconds, 0.2);
+        EXPECT_EQ(CountLogged(line), linesBefore + 1);
         Step(2);
         EXPECT_FALSE(Time::IsHeld());
     }
@@ -88,6 +91,8 @@ TEST_F(Advertising, AnAdvertisementThatHasOpenedOutlastsTheTimeOut) {
     EXPECT_FALSE(display.IsDone());
     RunFor(1.5f);
     EXPECT_TRUE(display.Result());
+    EXPECT_EQ(CountLogged("[ADS] AOA Cancel Timeout."), 1);
+    EXPECT_EQ(CountLogged("[ADS] AOA Timed out!"), 0);
 }
 
 TEST_F(Advertising, InterstitialsAndVideosAreLoadedAgainButTheAppOpenOneIsNot) {

@@ -1,3 +1,4 @@
+#include "cloud/analytics/analytics_manager.h"
 #include "cloud/cloud_types.h"
 #include "cloud/storage/save_glue.h"
 #include "engine/device/device.h"
@@ -33,6 +34,25 @@ struct FailingEraser : CloudEraserBase {
 struct Mergeable : Component, ICloudMergeable {
     void Refresh() override { ++refreshes; }
     int refreshes = 0;
+};
+
+/// A back-end that notes each event that reaches it, and the dictionary it came with.
+struct RecordingAnalytics : Component, Analytics::ICloudAnalytics {
+    std::string GetServiceName() const override { return name; }
+    void LogEvent(const std::string& eventName, const std::string&, const Analytics::EventValue& data) override {
+        received->push_back(name + " " + eventName);
+        values.push_back(data);
+    }
+    void LogEvent(const std::string& eventName) override { received->push_back(name + " " + eventName); }
+    void LogEvent(const std::string& eventName, const Analytics::EventParameters& dictionary) override {
+        received->push_back(name + " " + eventName);
+        dictionaries.push_back(&dictionary);
+    }
+
+    std::string name;
+    std::vector<std::string>* received = nullptr;
+    std::vector<const Analytics::EventParameters*> dictionaries;
+    std::vector<Analytics::EventValue> values;
 };
 
 struct Faulty : Component {
@@ -81,6 +101,42 @@ EraseLocalAndCloudData: {{}})",
 
     static TestSaver& saver() { return *Scenes::Find<TestSaver>(); }
 };
+
+TEST_F(CloudTest, TheHubSkipsExactlyTheNamedBackEndsAndKeepsTheirOrder) {
+    using Analytics::AnalyticsManager;
+    std::vector<std::string> received;
+    EXPECT_NO_THROW(Scenes::Create("Unheard").Add<AnalyticsManager>().LogEvent("Lost", {}));
+    for (const char* name : {"BK", "TLM"}) {
+        auto& backEnd = Scenes::Create(name).Add<RecordingAnalytics>();
+        backEnd.name = name;
+        backEnd.received = &received;
+        container().BindInstance<Analytics::ICloudAnalytics>(backEnd);
+    }
+    AnalyticsManager& hub = Scenes::Create("Hub").Add<AnalyticsManager>();
+
+    const struct {
+        AnalyticsManager::Services skip;
+        std::vector<std::string> reached;
+    } cases[] = {{{}, {"BK", "TLM"}},          {{"TLM"}, {"BK"}},       {{"BK"}, {"TLM"}}, {{"BK", "TLM"}, {}},
+                 {{"tlm", ""}, {"BK", "TLM"}}, {{"TLM", "TLM"}, {"BK"}}};
+    for (const auto& [skip, reached] : cases) {
+        received.clear();
+        hub.LogEvent("Screen_Splash", skip);
+        std::vector<std::string> expected;
+        for (const std::string& name : reached) expected.push_back(name + " Screen_Splash");
+        EXPECT_EQ(received, expected) << "skipping " << testing::PrintToString(skip);
+    }
+
+    const Analytics::EventParameters dictionary{{"Group", "B"}};
+    hub.LogEvent("AB_Test", dictionary, {});
+    hub.LogEvent("Level", "number", std::int64_t{3}, {"BK"});
+    const auto& bk = Named("BK").Require<RecordingAnalytics>();
+    const auto& tlm = Named("TLM").Require<RecordingAnalytics>();
+    EXPECT_EQ(bk.dictionaries, std::vector{&dictionary});
+    EXPECT_EQ(tlm.dictionaries, std::vector{&dictionary});
+    EXPECT_TRUE(bk.values.empty());
+    EXPECT_TRUE(tlm.values == std::vector<Analytics::EventValue>{std::int64_t{3}});
+}
 
 TEST_F(CloudTest, TheUserAndTheActivatedValuesOutlastAFailedFetch) {
     Files::Replace(dataDir() / "remote-config.json", R"({"big": 5000000000})");

@@ -5,12 +5,12 @@
 namespace Zavrolen::Data::Cloud::Analytics {
 
 void AnalyticsManager::Describe(Fields& fields) {
-    fields.Inject(analyticsServices_);
+    fields.Inject(analyticsServices);
 }
 
 template <class... Args>
 void AnalyticsManager::FanOut(const Services& servicesToIgnore, const Args&... args) {
-    for (const Ref<ICloudAnalytics>& service : analyticsServices_) {
+    for (const Ref<ICloudAnalytics>& service : analyticsServices) {
         // While the application closes, a back-end may go before the last component that logs.
         if (!service) continue;
         if (std::ranges::count(servicesToIgnore, service->GetServiceName()) == 0) service->LogEvent(args...);

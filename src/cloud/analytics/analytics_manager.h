@@ -45,7 +45,7 @@ private:
     template <class... Args>
     void FanOut(const Services& servicesToIgnore, const Args&... args);
 
-    std::vector<Ref<ICloudAnalytics>> analyticsServices_;
+    std::vector<Ref<ICloudAnalytics>> analyticsServices;
 };
 
 }  // namespace Zavrolen::Data::Cloud::Analytics

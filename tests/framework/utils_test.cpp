@@ -1,4 +1,5 @@
 #include "engine/animation/tween.h"
+#include "engine/device/device.h"
 #include "framework/events/z_event.h"
 #include "framework/framework_test.h"
 #include "framework/utils/data_structures.h"
@@ -34,11 +35,59 @@ TEST(CircularList, WrapsBothWaysAndThrowsWhenEmpty) {
     list.clear();
     EXPECT_THROW(list.Next(), std::out_of_range);
     EXPECT_THROW(list.Previous(), std::out_of_range);
+    list.MoveToEnd();
+    EXPECT_EQ(list.Index, -1);
 }
 
-TEST(Encrypting, MD5CountsOtherCharactersAsQuestionMarks) {
+TEST_F(Utilities, ASwitchAnnouncesEveryTurnButNotAWrite) {
+    Switch lamp = Switch::On();
+    std::vector<bool> heard;
+    lamp.OnSwitch.Subscribe(this, [&](bool state) { heard.push_back(state); });
+    lamp.TurnOn();
+    lamp.State = false;
+    lamp.TurnOff();
+    lamp.TurnOff();
+    EXPECT_THAT(heard, testing::ElementsAre(true, false, false));
+}
+
+TEST(MethodReuniter, AsksInTurnUntilOneGivesTheValue) {
+    MethodReuniter<bool> methods;
+    int asked = 0;
+    methods.AddMethod({});
+    for (const bool answer : {false, true, true}) {
+        methods.AddMethod([&asked, answer] {
+            ++asked;
+            return answer;
+        });
+    }
+    EXPECT_TRUE(methods.CheckAtLeastOne(true));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(MethodReuniter<bool>().CheckAtLeastOne(false));
+}
+
+/// A table as content writes it.
+struct Table : Component {
+    void Describe(Fields& fields) override { fields("entries", entries); }
+    SerializedDictionary<std::string, int> entries;
+};
+
+TEST_F(Utilities, ASerializedDictionaryPairsKeysWithValuesUpToTheShorterList) {
+    types().Add<Table>();
+    auto& table = Spawn("Table: {entries: {keyData: [a, b, a, c], valueData: [1, 2, 3]}}").Require<Table>();
+    EXPECT_EQ(table.entries, (std::map<std::string, int>{{"a", 3}, {"b", 2}}));
+    table.entries["d"] = 4;
+    table.entries.OnBeforeSerialize();
+    EXPECT_THAT(table.entries.keyData, testing::ElementsAre("a", "b", "d"));
+    EXPECT_THAT(table.entries.valueData, testing::ElementsAre(3, 2, 4));
+}
+
+TEST_F(Utilities, TheDeviceIdentifierIsTheDigestWithoutItsDashes) {
     EXPECT_EQ(Encrypting::MD5("abc"), "90-01-50-98-3C-D2-4F-B0-D6-96-3F-7D-28-E1-7F-72");
     EXPECT_EQ(Encrypting::MD5("año"), Encrypting::MD5("a?o"));
+    std::string digits = Encrypting::MD5(Device::UniqueIdentifier());
+    std::erase(digits, '-');
+    EXPECT_EQ(Identifier::unique(), digits);
+    EXPECT_THAT(Identifier::unique(), testing::MatchesRegex("[0-9A-F]{32}"));
 }
 
 TEST_F(Utilities, GameTimeWaitsStandStillWhileDelayedCallsRun) {
@@ -46,6 +95,9 @@ TEST_F(Utilities, GameTimeWaitsStandStillWhileDelayedCallsRun) {
     Time::SetScale(0);
     const Task<> wait = container().Resolve<ITimeAdapter>().Delay(1000);
     TaskDelay::DelayCall([&] { called = true; }, 2000, {}, 2);
+    bool calledAtOnce = false;
+    TaskDelay::DelayCall([&] { calledAtOnce = true; }, 2000, {}, 0);
+    EXPECT_TRUE(calledAtOnce);
     RunFor(1.9f);
     EXPECT_FALSE(called);
     RunFor(0.2f);

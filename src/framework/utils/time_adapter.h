@@ -18,9 +18,7 @@ public:
     virtual Task<> Yield() = 0;
 };
 
-/// The waits on top of a component or of a plain object.
-template <class Base>
-class GameClockWaits : public Base, public ITimeAdapter {
+class TimeAdapter : public Component, public ITimeAdapter {
 public:
     Task<> Delay(int milliseconds, CancellationToken token = {}) override {
         return Delay(std::chrono::milliseconds(milliseconds), std::move(token));
@@ -28,8 +26,5 @@ public:
     Task<> Delay(TimeSpan span, CancellationToken token = {}) override { co_await WaitSeconds(span.count(), token); }
     Task<> Yield() override { co_await EndOfFrame(); }
 };
-
-class TimeAdapter : public GameClockWaits<Component> {};
-class BasicTimeAdapter : public GameClockWaits<Object> {};
 
 }  // namespace Zavrolen::Utils

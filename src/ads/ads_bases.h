@@ -115,7 +115,20 @@ private:
 
 class AdsAOACallbacksBase : public AdsCallbacksBase, public IAdsAOACallbacks {};
 
-class AdsIVCallbacksBase : public AdsCallbacksBase, public IAdsIVCallbacks {};
-class AdsRVCallbacksBase : public AdsCallbacksBase, public IAdsRVCallbacks {};
+class AdsIVCallbacksBase : public AdsCallbacksBase, public IAdsIVCallbacks {
+public:
+    /// For an SDK that reports them; the mediation SDK does not.
+    Event<> OnIVStartedEvent;
+    Event<std::string, std::string> OnIVShowAttemptEvent;
+};
+
+class AdsRVCallbacksBase : public AdsCallbacksBase, public IAdsRVCallbacks {
+public:
+    /// For an SDK that reports it; the mediation SDK does not.
+    Event<std::string> OnRVShowAttemptEvent;
+};
+
+/// Marks the place for an SDK that leaves the sound muted after an app-open advertisement. Ours does not.
+class ResetAudioOnMediationAOACallback : public Component {};
 
 }  // namespace Zavrolen::Monetization::Ads

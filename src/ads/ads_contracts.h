@@ -127,6 +127,8 @@ public:
     Engine::Event<int> OnRVErrorEvent;
     Engine::Event<bool> OnRVRewardReceivedEvent;
     Engine::Event<AdCachePlacementInfo> OnRVRewardAdPayReceivedEvent;
+    /// For an SDK that reports it; the mediation SDK does not.
+    Engine::Event<bool> OnRVAvailableEvent;
 };
 
 }  // namespace Zavrolen::Monetization::Ads

@@ -31,7 +31,8 @@ namespace Zavrolen::Monetization::Ads {
 void RegisterAdsTypes(TypeRegistry& types) {
     types.Add<Core::Installers::GameModuleAds, MediationAdsManager, MediationInitializer, MediationAOACallbacks,
               MediationAOADisplayer, MediationIVCallbacks, MediationIVDisplayer, MediationRVCallbacks,
-              MediationRVDisplayer, ShowAOAOnAdReady, ShowIVOnStartDelayed, ShowRVOnStartDelayed, Sdk::HouseCard>();
+              MediationRVDisplayer, ResetAudioOnMediationAOACallback, ShowAOAOnAdReady, ShowIVOnStartDelayed,
+              ShowRVOnStartDelayed, Sdk::HouseCard>();
 }
 
 }  // namespace Zavrolen::Monetization::Ads

@@ -18,7 +18,9 @@ public:
     virtual Task<> Yield() = 0;
 };
 
-class TimeAdapter : public Component, public ITimeAdapter {
+/// The waits on top of a component or of a plain object.
+template <class Base>
+class GameClockWaits : public Base, public ITimeAdapter {
 public:
     Task<> Delay(int milliseconds, CancellationToken token = {}) override {
         return Delay(std::chrono::milliseconds(milliseconds), std::move(token));
@@ -26,5 +28,8 @@ public:
     Task<> Delay(TimeSpan span, CancellationToken token = {}) override { co_await WaitSeconds(span.count(), token); }
     Task<> Yield() override { co_await EndOfFrame(); }
 };
+
+class TimeAdapter : public GameClockWaits<Component> {};
+class BasicTimeAdapter : public GameClockWaits<Object> {};
 
 }  // namespace Zavrolen::Utils

@@ -71,6 +71,28 @@ TEST_F(Hints, OneVideoUnlocksBothEndsOfALinkForGood) {
     EXPECT_TRUE(Section("PuzzleAnswer").videoButton->active());
 }
 
+TEST_F(Hints, AVideoRewardsTheSectionAndEntryThatAskedWhateverIsSelectedMeanwhile) {
+    BootToMenu();
+    OpenAt(ALICATES);
+    const Button& placeVideo = Section("ItemPlace").videoButton->Require<Button>();
+    EXPECT_TRUE(placeVideo.interactable);
+    Click(*Section("ItemPlace").videoButton);
+    RunFor(0.1f);
+    hints().OnSelectedPuzleItem(ROPE);
+    // The advertisement is spent: no button offers another until the next has loaded.
+    EXPECT_FALSE(placeVideo.interactable);
+    RunFor(7);
+    EXPECT_EQ(hints().lastSelectedItemData->puzleItemName, ALICATES);
+    EXPECT_TRUE(hints().GetHintPuzleItemByName(ALICATES)->locationUnlocked);
+    EXPECT_FALSE(hints().GetHintPuzleItemByName(ROPE)->locationUnlocked);
+
+    Send("hints_select_puzles");
+    hints().OnSelectedPuzle(PuzleName::CUT_WIRE);
+    Watch("PuzzleAnswer");
+    EXPECT_TRUE(hints().GetHintPuzleByName(PuzleName::CUT_WIRE)->infoUnlocked);
+    EXPECT_TRUE(Section("PuzzleAnswer").informationText->object().active());
+}
+
 TEST_F(Hints, DamagedStoredUnlocksKeepWhatCanBeRead) {
     const std::pair<const char*, bool> cases[] = {
         {"{\"puzles\":[", false},

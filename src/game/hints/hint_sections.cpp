@@ -63,8 +63,12 @@ void HintSection::Refresh() {
     ShowEntry();
 }
 
-void HintSection::OnClickVideoButton() {
-    Window().OnWatchVideoForHint(this, NameOf(placementName));
+void Hint_PuzleItem_InfoBase::OnClickVideoButton() {
+    Window().OnWatchVideoForHint(Ref<Hint_PuzleItem_InfoBase>(this), NameOf(placementName));
+}
+
+void Hint_Puzle_InfoBase::OnClickVideoButton() {
+    Window().OnWatchVideoForHint(Ref<Hint_Puzle_InfoBase>(this), NameOf(placementName));
 }
 
 void HintSection::OnVideoWatched() {

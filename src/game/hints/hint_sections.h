@@ -13,7 +13,7 @@ public:
 
     /// What the video is for, in the advertising record.
     virtual std::string EntryName() const = 0;
-    void OnClickVideoButton();
+    virtual void OnClickVideoButton() = 0;
     void OnVideoWatched();
     void OnVideoAvailable();
     void OnVideoNotAvailable();
@@ -56,11 +56,13 @@ public:
 class Hint_PuzleItem_InfoBase : public HintSectionOf<HintPuzleItemData> {
 public:
     std::string EntryName() const override { return NameOf(data->puzleItemName); }
+    void OnClickVideoButton() override;
 };
 
 class Hint_Puzle_InfoBase : public HintSectionOf<HintPuzleData> {
 public:
     std::string EntryName() const override { return NameOf(data->puzleName); }
+    void OnClickVideoButton() override;
 };
 
 class Hint_PuzleItem_MapLocation : public Hint_PuzleItem_InfoBase {

@@ -176,6 +176,7 @@ void HintsWindowController::OnSelecthintType(HintType type, bool forceSelect) {
 void HintsWindowController::OnSelectedPuzleItem(HintPuzleItemBehaviour& entry) {
     Select(hintItemsInstances, entry, lastSelectedItemData, *TabOf(HintType::ITEM).scrollController);
     RefreshItemData();
+    RefreshVideoAvailable();
 }
 
 void HintsWindowController::OnSelectedPuzleItem(PuzleItemName name) {
@@ -214,16 +215,41 @@ Routine HintsWindowController::CheckVideosAvailable() {
     }
 }
 
-Task<> HintsWindowController::OnWatchVideoForHint(Ref<HintSection> section, std::string placement) {
+Task<> HintsWindowController::OnWatchVideoForHint(Ref<Hint_PuzleItem_InfoBase> section, std::string placement) {
     if (!adsRVDisplayer->CanDisplayAd(placement)) co_return;
+    last_hint_item_infobase = section;
+    if (co_await WatchVideo(std::move(placement), section->EntryName())) OnCompleteVideoForItemHint();
+}
+
+Task<> HintsWindowController::OnWatchVideoForHint(Ref<Hint_Puzle_InfoBase> section, std::string placement) {
+    if (!adsRVDisplayer->CanDisplayAd(placement)) co_return;
+    last_hint_puzle_infobase = section;
+    if (co_await WatchVideo(std::move(placement), section->EntryName())) OnCompleteVideoForPuzleHint();
+}
+
+Task<bool> HintsWindowController::WatchVideo(std::string placement, std::string entryName) {
     HintPuzleItemData* const item = lastSelectedItemData;
     HintPuzleData* const puzle = lastSelectedPuzleData;
-    if (!co_await adsRVDisplayer->DisplayAd({.placementName = placement, .info = section->EntryName()})) co_return;
+    if (!co_await adsRVDisplayer->DisplayAd({.placementName = placement, .info = entryName})) co_return false;
 
-    // The lists can be used until the video opens; the reward is for the entry that asked.
+    // The lists can be used until the video opens; the reward is for the entries that asked.
     OnSelectedPuzleItem(item->puzleItemName);
     OnSelectedPuzle(puzle->puzleName);
-    section->OnVideoWatched();
+    co_return true;
+}
+
+void HintsWindowController::OnCompleteVideoForItemHint() {
+    last_hint_item_infobase->OnVideoWatched();
+    CheckCompleted();
+}
+
+void HintsWindowController::OnCompleteVideoForPuzleHint() {
+    last_hint_puzle_infobase->OnVideoWatched();
+    CheckCompleted();
+}
+
+// A link's video completes the entries at both of its ends.
+void HintsWindowController::CheckCompleted() const {
     for (const auto& row : hintItemsInstances) row->CheckCompleted();
     for (const auto& row : hintPuzleInstances) row->CheckCompleted();
 }

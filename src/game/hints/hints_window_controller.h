@@ -56,8 +56,11 @@ public:
     void OnDisableRadarOnItem(HintPuzleItemData& entry);
     void OnDisableRadar();
 
-    // The unlocks. Each sets one flag and saves.
-    Task<> OnWatchVideoForHint(Ref<HintSection> section, std::string placement);
+    // The unlocks. A video unlocks the section that asked for it; each of the others sets one flag and saves.
+    Task<> OnWatchVideoForHint(Ref<Hint_PuzleItem_InfoBase> section, std::string placement);
+    Task<> OnWatchVideoForHint(Ref<Hint_Puzle_InfoBase> section, std::string placement);
+    void OnCompleteVideoForItemHint();
+    void OnCompleteVideoForPuzleHint();
     void OnUnlockLocationOfItem(PuzleItemName name);
     void OnUnlockPuzleItemLinkedPuzle(PuzleItemName name);
     void OnUnlockPuzleLocation(PuzleName name);
@@ -82,6 +85,9 @@ public:
     HintPuzleItemData* lastSelectedItemData = nullptr;
     HintPuzleData* lastSelectedPuzleData = nullptr;
     HintPuzleItemData* usingRadarItem = nullptr;
+    /// The sections whose videos were last asked for.
+    Ref<Hint_PuzleItem_InfoBase> last_hint_item_infobase;
+    Ref<Hint_Puzle_InfoBase> last_hint_puzle_infobase;
 
 private:
     void OnCreate() override;
@@ -93,6 +99,9 @@ private:
     void RefreshPuzleData();
     void RefreshVideoAvailable();
     Routine CheckVideosAvailable();
+    /// True when it was watched to the end, with the entries that asked for it selected again.
+    Task<bool> WatchVideo(std::string placement, std::string entryName);
+    void CheckCompleted() const;
     Routine OnEnableRadarForTransform(Ref<Transform> target, std::string name);
     void StopRadar();
 

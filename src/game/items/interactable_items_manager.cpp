@@ -158,9 +158,12 @@ void InteractableItemsManager::FinishGameplayScene() {
 void InteractableItemsManager::SendSlingshotToWarehouse(PuzleItemData& record) {
     if (record.locations.size() < 2) return;
     record.sceneLocation = record.locations[1];
-    const bool leftLying = record.isDirty && !record.insideVan;
-    if (leftLying) record.isDirty = false;
-    Log::Info("El tirachinas saldrá en el almacén - {}", leftLying ? 1 : 2);
+    if (record.isDirty && !record.insideVan) {
+        record.isDirty = false;
+        Log::Info("El tirachinas saldrá en el almacén - 1");
+    } else {
+        Log::Info("El tirachinas saldrá en el almacén - 2");
+    }
 }
 
 void InteractableItemsManager::OnGameplaySceneClosed() {

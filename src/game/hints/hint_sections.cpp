@@ -50,6 +50,10 @@ void HintSection::OnCreate() {
     } else {
         Log::Warning("El botón de video no tiene Button");
     }
+    ClickIconEventRegister();
+}
+
+void HintSection::ClickIconEventRegister() {
     if (!linkedButton) return;
     if (auto* btn = linkedButton->Get<Button>()) {
         btn->clicked.Subscribe(this, &HintSection::OnClickLinkedIcon);
@@ -73,7 +77,7 @@ void Hint_Puzle_InfoBase::OnClickVideoButton() {
 
 void HintSection::OnVideoWatched() {
     Audio::Play("hints_notification");
-    Unlock();
+    OnUnlockContent();
     Refresh();
 }
 
@@ -115,7 +119,7 @@ void Hint_PuzleItem_MapLocation::ShowEntry() {
     SetUnlocked(data->locationUnlocked);
 }
 
-void Hint_PuzleItem_MapLocation::Unlock() {
+void Hint_PuzleItem_MapLocation::OnUnlockContent() {
     Window().OnUnlockLocationOfItem(data->puzleItemName);
 }
 
@@ -127,7 +131,7 @@ void Hint_PuzleItem_LinkedPuzle::ShowEntry() {
     SetUnlocked(data->linkedPuzleUnlocked);
 }
 
-void Hint_PuzleItem_LinkedPuzle::Unlock() {
+void Hint_PuzleItem_LinkedPuzle::OnUnlockContent() {
     // One video tells both ends of the link.
     Window().OnUnlockPuzleItemLinkedPuzle(data->puzleItemName);
     Window().OnUnlockPuzleLinkedPuzleItem(data->linkedPuzle);
@@ -190,7 +194,7 @@ void Hint_Puzle_Description::ShowEntry() {
     SetUnlocked(data->infoUnlocked);
 }
 
-void Hint_Puzle_Description::Unlock() {
+void Hint_Puzle_Description::OnUnlockContent() {
     Window().OnUnlockPuzleDescription(data->puzleName);
 }
 
@@ -199,7 +203,7 @@ void Hint_Puzle_MapLocation::ShowEntry() {
     SetUnlocked(data->locationUnlocked);
 }
 
-void Hint_Puzle_MapLocation::Unlock() {
+void Hint_Puzle_MapLocation::OnUnlockContent() {
     Window().OnUnlockPuzleLocation(data->puzleName);
 }
 
@@ -210,7 +214,7 @@ void Hint_Puzle_LinkedItem::ShowEntry() {
     SetUnlocked(data->linkedItemUnlocked);
 }
 
-void Hint_Puzle_LinkedItem::Unlock() {
+void Hint_Puzle_LinkedItem::OnUnlockContent() {
     Window().OnUnlockPuzleLinkedPuzleItem(data->puzleName);
     Window().OnUnlockPuzleItemLinkedPuzle(data->linkedPuzleItem);
 }

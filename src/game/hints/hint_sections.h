@@ -31,7 +31,8 @@ protected:
     /// Shows the section afresh for its entry.
     void Refresh();
     virtual void ShowEntry() = 0;
-    virtual void Unlock() = 0;
+    /// Sets the flag, or both ends of the link, that the video unlocks.
+    virtual void OnUnlockContent() = 0;
     virtual void OnClickLinkedIcon() {}
 
     /// Shows either the content or the video button.
@@ -40,6 +41,8 @@ protected:
 
 private:
     void OnCreate() override;
+    /// For the sections that lead elsewhere or switch something.
+    void ClickIconEventRegister();
 };
 
 template <class Entry>
@@ -67,12 +70,12 @@ public:
 
 class Hint_PuzleItem_MapLocation : public Hint_PuzleItem_InfoBase {
     void ShowEntry() override;
-    void Unlock() override;
+    void OnUnlockContent() override;
 };
 
 class Hint_PuzleItem_LinkedPuzle : public Hint_PuzleItem_InfoBase {
     void ShowEntry() override;
-    void Unlock() override;
+    void OnUnlockContent() override;
     void OnClickLinkedIcon() override;
 };
 
@@ -90,23 +93,23 @@ public:
 
 private:
     void ShowEntry() override;
-    void Unlock() override { data->locationBoosterUnlocked = true; }
+    void OnUnlockContent() override { data->locationBoosterUnlocked = true; }
     void OnClickLinkedIcon() override { UpdateRadarState(false); }
 };
 
 class Hint_Puzle_Description : public Hint_Puzle_InfoBase {
     void ShowEntry() override;
-    void Unlock() override;
+    void OnUnlockContent() override;
 };
 
 class Hint_Puzle_MapLocation : public Hint_Puzle_InfoBase {
     void ShowEntry() override;
-    void Unlock() override;
+    void OnUnlockContent() override;
 };
 
 class Hint_Puzle_LinkedItem : public Hint_Puzle_InfoBase {
     void ShowEntry() override;
-    void Unlock() override;
+    void OnUnlockContent() override;
     void OnClickLinkedIcon() override;
 };
 

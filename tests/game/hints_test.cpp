@@ -175,6 +175,12 @@ TEST_F(Hints, TheAlertAndTheWindowPointAtWhatThePlayerIsBusyWith) {
     EXPECT_TRUE(hud().alertIcon->active());
     Send("drop_clickbutton");
     EXPECT_FALSE(hud().alertIcon->active());
+
+    PuzlesManager::instance->idTrabajador = 2;
+    Item(TARJETA_IDENTIFICACION_1).OnTakeItem();
+    EXPECT_NE(opensAt(), "TARJETA_IDENTIFICACION_1") << "another worker's card is of no use";
+    Item(TARJETA_IDENTIFICACION_3).OnTakeItem();
+    EXPECT_EQ(opensAt(), "TARJETA_IDENTIFICACION_1");
 }
 
 TEST_F(Hints, EveryEntryFitsItsSectionsInEveryLanguage) {

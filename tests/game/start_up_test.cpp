@@ -10,9 +10,11 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/transition_manager.h"
 #include "game/game_test.h"
+#include "game/liveops/partner_promo_manager.h"
 #include "game/liveops/remote_config_manager.h"
 #include "game/ui/settings_widgets.h"
 #include "game/ui/windows.h"
+#include "sdk/store_services.h"
 #include "support/gestures.h"
 
 namespace Game {
@@ -204,6 +206,33 @@ TEST_F(StartUp, RemoteTuningAppliesOnlyWhenFreshAndSkipsWhatItCannotRead) {
         EXPECT_EQ(RemoteConfigManager::instance->extraLife_WaitTime, 3);
         EXPECT_EQ(Localization::Translate("menu_play"), play);
     }
+}
+
+TEST_F(StartUp, ThePartnersInterstitialsAreAskedForSoonAfterStartAndOnlyReadyOnesAreShown) {
+    const auto launch = [this] {
+        Boot();
+        EXPECT_TRUE(RunUntil([] { return PartnerPromoManager::instance != nullptr; }));
+        return PartnerPromoManager::instance;
+    };
+    const auto ready = [] {
+        const Sdk::IPartnerPromo& partner = Sdk::PartnerPromo();
+        return partner.IsInterstitialAvailable("main_menu") + partner.IsInterstitialAvailable("game_over");
+    };
+    launch()->OnShowInterstitialAd();
+    EXPECT_EQ(CountLogged("no interstitials available to show"), 1);
+    EXPECT_EQ(ready(), 2) << "each is asked for again";
+
+    Relaunch();
+    const Ref<PartnerPromoManager> promo = launch();
+    RunFor(2.9f);
+    EXPECT_EQ(ready(), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(ready(), 2);
+    promo->OnShowInterstitialAd();
+    EXPECT_EQ(ready(), 1);
+    promo->OnShowInterstitialAd();
+    EXPECT_EQ(CountLogged("Show crosspromo: main_menu"), 1) << "the one shown first was not ready again";
+    EXPECT_EQ(CountLogged("Show crosspromo: game_over"), 1);
 }
 
 TEST_F(StartUp, AReviewThatFailsOpensTheStorePageOnce) {

@@ -84,9 +84,8 @@ protected:
     }
 
     void Hide() {
-        auto& place = *Scenes::Find<HiddingPlaceBehaviour>();
-        ASSERT_EQ(player->currentHiddingPlace, &place);
-        place.OnHide();
+        ASSERT_TRUE(player->currentHiddingPlace);
+        player->currentHiddingPlace->OnHide();
     }
 
     Vec3 Joint(std::string_view name) const { return vesk->object().Find(name)->transform().position(); }
@@ -186,14 +185,19 @@ TEST_F(EnemyTest, ALostChaseEndsInASearchWhereThePlayerWasOrAtOnceAtAClosedZone)
 
 TEST_F(EnemyTest, PullsThePlayerOutOfAHidingPlaceOnlyIfHeSawThemGoIn) {
     for (const bool watched : {false, true}) {
-        Start("- {template: places/hiding_crate, at: [0, 0, 8], yaw: 180}");
+        // He passes the empty one on his way.
+        Start(
+            "- {name: Empty, template: places/hiding_crate, at: [1.5, 0, 3], yaw: -90}\n"
+            "- {name: Used, template: places/hiding_crate, at: [0, 0, 8], yaw: 180}\n");
         if (!watched) vesk->transform().SetEuler({0, 180, 0});
         PutPlayer({0, 0, 6.8f});
         RunFor(0.6f);
         Hide();
-        vesk->AddNoise({0, 0, 6.8f}, 10);
+        const Vec3 outside = Named("Used/HidingPlace/Outside").transform().position();
+        vesk->AddNoise(outside, 10);
         EXPECT_EQ(Becomes(ATTACK, 12), watched);
-        EXPECT_EQ(Scenes::Find<HiddingPlaceBehaviour>()->isHiddenHere, !watched);
+        if (watched) EXPECT_LT(glm::distance(vesk->feetPosition(), outside), 1.5f);
+        EXPECT_EQ(Named("Used").GetBelow<HiddingPlaceBehaviour>()->isHiddenHere, !watched);
     }
 }
 

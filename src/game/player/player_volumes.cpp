@@ -50,7 +50,10 @@ void HiddingPlaceBehaviour::OnExitHide() {
 void HiddingPlaceBehaviour::OnTriggerStay(Collider& other) {
     PresenceVolume::OnTriggerStay(other);
     VeskBehaviour* vesk = EnemyOf(other);
-    if (vesk && vesk->sawPlayerHiding && PlayerController::instance->isHidden) vesk->OnEnterHiddingPlace();
+    // Only where he saw the player go in: the nooks that he passes on his way there are empty.
+    if (vesk && vesk->sawPlayerHiding && isHiddenHere && PlayerController::instance->isHidden) {
+        vesk->OnEnterHiddingPlace();
+    }
 }
 
 void HiddingPlaceBehaviour::OnRemain() {

@@ -4,7 +4,7 @@ set -uo pipefail
 cd "$(dirname "$0")/../src"
 
 layers=(engine sdk framework ads crosspromo cloud daily_rewards game app)
-platform='#include [<"](SDL|epoxy/|GL|EGL/|bt[A-Z]|[Bb]ullet|LinearMath/|[Rr]ecast|Detour|AL/|libav|libsw|curl/)'
+platform='#include [<"](SDL|X11/|epoxy/|GL|EGL/|bt[A-Z]|[Bb]ullet|LinearMath/|[Rr]ecast|Detour|AL/|libav|libsw|curl/)'
 status=0
 
 # complain MESSAGE grep-arguments...

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
+#include "engine/input/x_errors.h"
 
 namespace Engine {
 namespace {
@@ -55,10 +56,12 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!offscreen_ && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const XErrorsNoted xErrors;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
                                options.size.y, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) Fail("The game needs OpenGL ES 3.0, which this computer's graphics driver does not offer");
+    if (!context_ || xErrors.Any())
+        Fail("The game needs OpenGL ES 3.0, which this computer's graphics driver does not offer");
 
     Screen::SetSize(DrawableSize());
     Runtime::On(Phase::Present, this, [this] { Present(); });

@@ -37,6 +37,10 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
     return std::nullopt;
 }
 
+bool ShowsOnScreen(std::string_view videoDriver) {
+    return videoDriver != "offscreen" && videoDriver != "dummy" && videoDriver != "evdev";
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
@@ -45,7 +49,13 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_ClearError();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("No display could be opened");
+    // With no display SDL settles for drawing into memory, and the game would run where nobody can see it.
+    if (!offscreen_ && !ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+        SDL_ClearError();  // What SDL met on its way there is beside the point.
+        Fail("There is no display to show the window on");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -77,7 +87,8 @@ Window::~Window() {
 }
 
 void Window::Fail(std::string_view what) {
-    const std::string message = fmt::format("{} ({}).", what, SDL_GetError());
+    const std::string_view why = SDL_GetError();
+    const std::string message = why.empty() ? fmt::format("{}.", what) : fmt::format("{} ({}).", what, why);
     Close();
     throw WindowError(message);
 }
@@ -87,13 +98,6 @@ void Window::Close() {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (offscreen_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-}
-
-bool Window::DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
 bool Window::Drawing() {

@@ -34,8 +34,6 @@ public:
     explicit Window(const WindowOptions& options);
     ~Window() override;
 
-    static bool DisplayAvailable();
-
     /// Whether this frame is drawn: there is a window, and its drawing is on.
     static bool Drawing();
     /// Lets a long unattended run draw only the frames that it wants a picture of.

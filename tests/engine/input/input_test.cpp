@@ -1,3 +1,6 @@
+#include <cstdlib>
+
+#include "engine/input/window.h"
 #include "support/engine_test.h"
 #include "support/gestures.h"
 
@@ -51,6 +54,19 @@ TEST_F(InputTest, InTouchModeTheMouseIsAFingerAndNoMouse) {
     EXPECT_EQ(Input::Touches().at(0).delta, Vec2(20, 0));
     EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
     EXPECT_EQ(Input::MouseDelta(), Vec2(0));
+}
+
+TEST_F(InputTest, AWindowWhereThereIsNoDisplayRefusesToOpenUnseen) {
+    // What SDL falls back on when it finds no display.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    try {
+        Runtime::Install<Window>(WindowOptions{.size = {64, 36}});
+        ADD_FAILURE() << "the window opened where nobody can see it";
+    } catch (const WindowError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("no display"));
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(Runtime::TryGet<Window>(), nullptr);
 }
 
 }  // namespace

@@ -81,15 +81,36 @@ SceneObject& GhostCutscenes::GetNextGhostCutscene() {
 }
 
 SceneObject& GhostCutscenes::FindNextCutsceneCanShow() {
-    if (cutscenes.Next() == &ghostCutscenes) return *ghostCutscenes.Next();
-    if (const Ref<SceneObject> next = hintCutscenes.Next(); CheckCanShowHint(next)) return *next;
-    if (const auto any = std::ranges::find_if(hintCutscenes, CheckCanShowHint); any != hintCutscenes.end())
-        return **any;
+    Reel& list = *cutscenes.Next();
+    if (CheckIsGhost(list)) return *list.Next();
+    if (const Ref<SceneObject> hint = list.Next(); CheckCanShowHint(hint)) return *hint;
+    if (const Ref<SceneObject> hint = CheckCanShowAnyHint()) return *hint;
+    return GetFromTheOtherList();
+}
+
+bool GhostCutscenes::CheckIsGhost(const Reel& list) const {
+    return &list == &ghostCutscenes;
+}
+
+Ref<SceneObject> GhostCutscenes::CheckCanShowAnyHint() const {
+    const auto any = std::ranges::find_if(hintCutscenes, CheckCanShowHint);
+    return any != hintCutscenes.end() ? *any : nullptr;
+}
+
+SceneObject& GhostCutscenes::GetFromTheOtherList() {
     return *cutscenes.Next()->Next();
 }
 
 void GhostCutscenes::TryCleanHints() {
+    TryRemoveNotAvailable();
+    TryRemoveHintsEmpty();
+}
+
+void GhostCutscenes::TryRemoveNotAvailable() {
     std::erase_if(hintCutscenes, [](const Ref<SceneObject>& hint) { return !hint->Require<HintCutscene>().available; });
+}
+
+void GhostCutscenes::TryRemoveHintsEmpty() {
     if (hintCutscenes.empty()) std::erase(cutscenes, &hintCutscenes);
 }
 

@@ -49,6 +49,14 @@ private:
     using Reel = Zavrolen::Utils::CircularList<Ref<SceneObject>>;
 
     void OnCreate() override;
+    bool CheckIsGhost(const Reel& list) const;
+    /// The first hint for this map, in list order; the turn stays where it is.
+    Ref<SceneObject> CheckCanShowAnyHint() const;
+    /// The next of the list whose turn follows.
+    SceneObject& GetFromTheOtherList();
+    void TryRemoveNotAvailable();
+    /// Once no hint is left, only plain cut-scenes are taken.
+    void TryRemoveHintsEmpty();
 
     Reel ghostCutscenes, hintCutscenes;
     Zavrolen::Utils::CircularList<Reel*> cutscenes;

@@ -241,7 +241,11 @@ void VeskBehaviour::StartRandomWay() {
         zone = staysNear ? map->GetRandomZoneConnection(currentZone) : map->GetRandomZone();
     }
     const Ref<WaypointBehaviour> waypoint = zone ? zone->GetRandomWayPoint() : nullptr;
-    if (!waypoint) return ChangeState(VeskState::IDLE);
+    if (!waypoint) {
+        // With nowhere to go he idles, and tries again when that is over.
+        Trace(zone ? "zone has no waypoints" : "zone is null");
+        return ChangeState(VeskState::IDLE);
+    }
     lastWaypoint = waypoint;
     HeadFor(waypoint->transform().position(), VeskState::RANDOM_WAY);
 }

@@ -12,6 +12,7 @@
 #include "game/game_test.h"
 #include "game/liveops/partner_promo_manager.h"
 #include "game/liveops/remote_config_manager.h"
+#include "game/ui/game_ui_manager.h"
 #include "game/ui/settings_widgets.h"
 #include "game/ui/windows.h"
 #include "sdk/store_services.h"
@@ -153,11 +154,25 @@ TEST_F(StartUp, StoredAndRemoteChoicesOutsideTheirRangeFallBack) {
 }
 
 TEST_F(StartUp, SettingsWidgetsStoreWhatThePlayerChooses) {
+    const auto stickSize = [] { return UiRect::Of(*GameUIManager::instance->joystick).size; };
+    const auto dragToTheEnd = [this](const SceneObject& slider) {
+        const Rect bar = Ui::ScreenRect(slider);
+        Testing::PushFinger(0, TouchPhase::Began, bar.center());
+        Step();
+        Testing::PushFinger(0, TouchPhase::Moved, bar.max);
+        Step(2);
+    };
+    const auto lift = [this](const SceneObject& slider) {
+        Testing::PushFinger(0, TouchPhase::Ended, Ui::ScreenRect(slider).max);
+        Step(2);
+    };
     Relaunch("device: {locale: pt_BR}");
     BootToMenu();
     EXPECT_EQ(GameManager::instance->selectedLanguage, 4);
+    const Vec2 usualStick = stickSize();
     Send("menusettings_clickopen");
     RunFor(0.5f);
+    EXPECT_EQ(stickSize(), usualStick) << "the slider shows the size in use";
 
     Click(Named("SettingsWindow/Low"));
     Click(Named("SettingsWindow/Low"));
@@ -170,21 +185,23 @@ TEST_F(StartUp, SettingsWidgetsStoreWhatThePlayerChooses) {
     Click(Named("SettingsWindow/Tutorial"));
     EXPECT_FALSE(GameManager::instance->tutorialEnabled);
 
-    const Rect music = Ui::ScreenRect(Named("SettingsWindow/Music/Slider"));
-    Testing::PushFinger(0, TouchPhase::Began, music.center());
-    Step();
-    Testing::PushFinger(0, TouchPhase::Moved, music.max);
-    Step(2);
+    const SceneObject& music = Named("SettingsWindow/Music/Slider");
+    dragToTheEnd(music);
     EXPECT_EQ(Music::MasterVolume(), 1);
     EXPECT_FALSE(StoredSettings::HasKey("music_volume"));
-    Testing::PushFinger(0, TouchPhase::Ended, music.max);
-    Step(2);
+    lift(music);
+    const SceneObject& stick = Named("SettingsWindow/StickSize/Slider");
+    dragToTheEnd(stick);
+    lift(stick);
+    const Vec2 largestStick = stickSize();
+    EXPECT_GT(largestStick.x, usualStick.x);
 
     Relaunch();
     BootToMenu();
     EXPECT_EQ(Graphics::Quality(), 0);
     EXPECT_EQ(Music::MasterVolume(), 1);
     EXPECT_FALSE(GameManager::instance->tutorialEnabled);
+    EXPECT_EQ(stickSize(), largestStick);
 }
 
 TEST_F(StartUp, RemoteTuningAppliesOnlyWhenFreshAndSkipsWhatItCannotRead) {

@@ -99,7 +99,8 @@ void GameManager::Initialize() {
     using enum CheckBoxType;
     for (const auto type : {BLOOD, GRAPHICS_QUALITY, LIGHT_EFFECTS, TUTORIAL, LANGUAGE}) GetSettingsValue(type);
     using enum SliderType;
-    for (const auto type : {INTERFACE, MUSIC, SOUND, SENSIBILITY}) GetSettingsValue(type);
+    // The stick's size too, or it would show its authored size until the settings window is opened.
+    for (const auto type : {INTERFACE, MUSIC, SOUND, SENSIBILITY, JOYSTICK}) GetSettingsValue(type);
 }
 
 int GameManager::GetSettingsValue(CheckBoxType type) {

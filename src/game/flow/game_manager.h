@@ -83,7 +83,7 @@ public:
     int selectedLanguage = 1;  ///< From 1, in the order of Language.
     float sensibility = 0;
     float interfaceTransparency = 0;
-    float joystick_size = 0;  ///< Not read at start-up: only its slider asks for it.
+    float joystick_size = 0;  ///< A share of the stick's authored size.
     float musicVolume = 0;
     float soundVolume = 0;
     GameMode selectedGameMode = GameMode::NORMAL;

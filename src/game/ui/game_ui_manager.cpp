@@ -84,6 +84,13 @@ void GameUIManager::OnCreate() {
     if (!shootIcon) shootIcon = shootButton->Require<UiImage>();
 }
 
+void GameUIManager::OnStart() {
+    // The settings were read before the HUD existed.
+    if (!GameManager::instance) return;
+    OnUpdateInterface();
+    UpdateJoystickSize();
+}
+
 void GameUIManager::Initialize() {
     SetShown(false, {dropButton, hideButton, shootButton, rechargeWeaponVideoButton, leaveCarButton, alertIcon,
                      skipIntroButton});

@@ -92,7 +92,7 @@ public:
 
 private:
     void OnCreate() override;
-    void OnStart() override { OnUpdateInterface(); }
+    void OnStart() override;
     Routine LoadAction();
 
     /// The images whose pictures change; by default each button's own.

@@ -11,6 +11,7 @@
 #include "game/flow/transition_manager.h"
 #include "game/game_test.h"
 #include "game/player/player_controller.h"
+#include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
 
 namespace Game {
@@ -123,6 +124,42 @@ TEST_F(GhostMode, LeavingTheMapEndsAnInterruptionCleanly) {
         RunFor(2);
         ExpectBackInPlay();
         EXPECT_GT(SecondsUntilTheFade(), 25) << "and the loop goes on";
+    }
+}
+
+TEST_F(GhostMode, NeitherKeysNorMouseMoveTheChildBehindAnInterruptionWhichGivesBackOnlyWhatItTook) {
+    const std::pair<Type, bool> cases[] = {{Type::IV, true}, {Type::RV, true}, {Type::IV, false}};
+    for (const auto& [type, couldMove] : cases) {
+        SCOPED_TRACE(fmt::format("{}, {}", NameOf(type), couldMove ? "free" : "climbing"));
+        Relaunch();
+        Haunt(type);
+        PlayerController& child = *PlayerController::instance;
+        child.canMove = couldMove;
+        SecondsUntilTheFade();
+        const Vec3 start = child.transform().position();
+        const float heading = SimpleSmoothMouseLook::instance->desiredX;
+        // As the desktop's controls leave it over a fade.
+        Input::SetCursorLocked(true);
+        Input::Push(Raw::KeyChange{Key::W, true});
+        for (int frame = 0; frame < 10; ++frame) {
+            Input::Push(Raw::MouseMove{{400, 300}, {10, 0}});
+            Step();
+        }
+        Input::SetCursorLocked(false);
+        if (type == Type::RV) {
+            ASSERT_TRUE(RunUntil(PopupShows, 5));
+            RunFor(0.5f);
+            Click(GhostModeAdsPopup::instance->continueNormalModeButton->object());
+        } else {
+            ASSERT_TRUE(RunUntil(Playing, 5));
+            ASSERT_TRUE(RunUntil([] { return !Playing(); }));
+        }
+        Input::Push(Raw::KeyChange{Key::W, false});
+        Step();
+        EXPECT_LT(glm::distance(start, child.transform().position()), 0.2f);
+        EXPECT_EQ(SimpleSmoothMouseLook::instance->desiredX, heading);
+        EXPECT_EQ(child.canMove, couldMove);
+        EXPECT_TRUE(SimpleSmoothMouseLook::instance->canLook);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "game/flow/game_play_controller.h"
 #include "game/flow/persistence.h"
 #include "game/flow/transition_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/select_map_window_controller.h"
 
@@ -92,10 +94,11 @@ Task<> AdsManager::Interrupt() {
     const CancellationToken token = interruption_.emplace().token();
     try {
         TransitionManager::instance->SimpleFadeOut(fadeOutSeconds);
-        // Through the level controller, which also gives the player back the controls.
+        // Through the level controller, which also gives the player back the controls, to be taken here.
         if (SelectMapWindowController::instance->window->activeSelf()) {
             GamePlayController::instance->OnCloseMapSelectionUI();
         }
+        TakeControls();
         co_await timeAdapter->Delay(darkBefore, token);
         co_await (type == GhostModeAdType::RV ? AskToContinue(token) : PlayCutscene(token));
     } catch (const OperationCancelled&) {
@@ -106,8 +109,7 @@ Task<> AdsManager::Interrupt() {
 Task<> AdsManager::AskToContinue(CancellationToken token) {
     const bool watched = co_await GhostModeAdsPopup::instance->ShowAndWaitToContinue();
     token.ThrowIfCancelled();
-    interruption_.reset();
-    TransitionManager::instance->SimpleFadeIn(fadeSeconds);
+    EndInterruption(false);
     if (watched) {
         StartCountdown();
         co_return;
@@ -149,8 +151,22 @@ void AdsManager::EndInterruption(bool leavingMap) {
         GameUIManager::instance->OnExitCinematic(true);
         if (leavingMap) GameUIManager::instance->HideGameUI();
     }
-    // Otherwise the fade to the next scene takes the screen over.
-    if (!leavingMap) TransitionManager::instance->SimpleFadeIn(fadeSeconds);
+    // Otherwise the fade to the next scene takes the screen over, and the next map gives the controls.
+    if (!leavingMap) {
+        TransitionManager::instance->SimpleFadeIn(fadeSeconds);
+        GiveControlsBack();
+    }
+    tookMove_ = tookLook_ = false;
+}
+
+void AdsManager::TakeControls() {
+    tookMove_ = std::exchange(PlayerController::instance->canMove, false);
+    tookLook_ = std::exchange(SimpleSmoothMouseLook::instance->canLook, false);
+}
+
+void AdsManager::GiveControlsBack() {
+    if (tookMove_) PlayerController::instance->canMove = true;
+    if (tookLook_) SimpleSmoothMouseLook::instance->canLook = true;
 }
 
 void AdsManager::StartCountdown() {

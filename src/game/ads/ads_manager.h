@@ -50,6 +50,10 @@ private:
     Task<> AskToContinue(CancellationToken token);
     Task<> PlayCutscene(CancellationToken token);
     void EndInterruption(bool leavingMap);
+    /// The keys and the mouse would otherwise move the child on, unseen, behind the dark screen and the cut-scene.
+    void TakeControls();
+    /// Only what was taken: a child that was hiding or climbing is left as it is.
+    void GiveControlsBack();
     void StartCountdown();
     Routine CountdownRoutine(int totalSeconds);
 
@@ -59,6 +63,7 @@ private:
     CancellationSource loop_;
     std::optional<CancellationSource> interruption_;
     Ref<SceneObject> playingCutscene_;
+    bool tookMove_ = false, tookLook_ = false;
 };
 
 }  // namespace Game

@@ -82,6 +82,7 @@ public:
         ForEachSample([&](Sample& sample, Vec3 point, Vec3 normal, const Lights&, int pattern) {
             Gather(sample, point, normal, pattern);
         });
+        ReviveBuriedVertices();
 
         BakedLight baked{Image(Scenery::lightmapWidth, scenery_.lightmapHeight),
                          std::vector(vertices_.size(), Pixel(0))};
@@ -150,6 +151,41 @@ private:
                 visit(vertices_[taken = i], point, normal, lights, -1);
             }
         });
+    }
+
+    /// A vertex in another solid may belong to triangles that show, as where trees crowd into each other: it takes
+    /// the light of the nearest of their middles that is in the open, rather than the dark of the solid.
+    void ReviveBuriedVertices() {
+        std::vector<std::optional<Sample>> revived(vertices_.size());
+        ForEachInParallel(geometry_.pieces.size(), [&](std::size_t index) {
+            const Geometry::Piece& piece = geometry_.pieces[index];
+            const Lights lights = LightsNear(piece.extent);
+            for (std::size_t first = piece.firstIndex; first + 2 < piece.firstIndex + piece.indexCount; first += 3) {
+                const std::uint32_t* corners = &geometry_.indices[first];
+                Vec3 middle{0};
+                for (int i = 0; i < 3; ++i) middle += geometry_.vertices[corners[i]].position / 3.0f;
+                for (int i = 0; i < 3; ++i) {
+                    const std::uint32_t corner = corners[i];
+                    if (Charted(corner) || !vertices_[corner].buried || revived[corner]) continue;
+                    const Geometry::Vertex& vertex = geometry_.vertices[corner];
+                    const Vec3 normal = vertex.Normal();
+                    for (const float share : {0.5f, 1.0f}) {
+                        const Vec3 point = glm::mix(vertex.position, middle, share) + normal * lift * 2.0f;
+                        Sample sample;
+                        ForEachSource(point, normal, lights, [&](Vec3 towards, Vec3 color) {
+                            sample.direct += color * glm::dot(normal, towards);
+                        });
+                        Gather(sample, point, normal, -1);
+                        if (sample.buried) continue;
+                        revived[corner] = sample;
+                        break;
+                    }
+                }
+            }
+        });
+        for (std::size_t i = 0; i < revived.size(); ++i) {
+            if (revived[i]) vertices_[i] = *revived[i];
+        }
     }
 
     /// The share of a disc that a point sees.

@@ -119,6 +119,23 @@ TEST_F(Drawing, BakedLightFillsOneRoomAndStaysOutOfTheNext) {
     EXPECT_GT(warmth(Seen({6, 1.5f, 3.5f}, {5, 1.5f, 3.5f})), 0.2f);
 }
 
+TEST_F(Drawing, AFaceWhoseCornersAreBuriedTakesTheLightOfWhereItShows) {
+    // Two round columns in the moonlight; both rims of the west one are sunk in slabs, as where trees crowd together.
+    WriteContent("scenes/crowded.yaml", R"(
+        - static: true
+          ModelRenderer:
+            model:
+              - {plane: 30}
+              - {box: [3, 1, 3], at: [-3, 0, 0], copies: [{}, {at: [0, 4, 0]}]}
+              - {box: [3, 1, 3], at: [3, 5, 0]}
+              - {cylinder: [1, 4], sides: 6, at: [-3, 2, 0], copies: [{}, {at: [6, 0, 0]}]})");
+    Bake("crowded");
+    LoadScene("crowded");
+    const Vec3 sunk = Seen({-3, 2, -4}, {-3, 2, 0});
+    const Vec3 free = Seen({3, 2, -4}, {3, 2, 0});
+    EXPECT_GT(sunk.g, 0.6f * free.g) << "drawn dark";
+}
+
 TEST_F(Drawing, LightBakedForOtherSceneryIsNotUsed) {
     const auto floorUnderLampAt = [](float x) {
         return fmt::format(

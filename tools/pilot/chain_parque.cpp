@@ -38,7 +38,7 @@ void StartCrane(Player& player) {
     player.Wait(1);
 }
 
-/// The hatch opens with a push once it is oiled, and shuts again whenever the park is entered anew.
+/// The hatch opens with a push once it is oiled, and stays down for the rest of the run.
 void TakePetrolCan(Player& player) {
     player.Travel(park);
     CompuertaBehaviour& hatch = Nearest<CompuertaBehaviour>();

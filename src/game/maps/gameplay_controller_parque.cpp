@@ -72,7 +72,10 @@ void GameplayControllerParque::OnUsePuzleItem(PuzleName puzleName, bool complete
         ShowToast("machine_use_coin", toastSeconds);
     } else if (puzleName == PuzleName::ENGRASAR_PUERTA_TUBERIA) {
         puerta_tuberia->canBeOpened = true;
-        if (completeOnInitialize) return;
+        if (completeOnInitialize) {
+            if (PuzlesManager::instance->compuertaAbierta) puerta_tuberia->Open();
+            return;
+        }
         ShowToast("use_oil_message", toastSeconds);
         CallLater("ShowRating", ratingDelay, &GameplayControllerParque::ShowRating);
     }

@@ -36,6 +36,7 @@ void PuzlesManager::OnStartGame() {
 
 void PuzlesManager::ResetData() {
     for (GamePuzle& puzle : puzles) puzle.Initialize();
+    compuertaAbierta = false;
 }
 
 void PuzlesManager::OnCompletePuzle(PuzleName puzle) {

@@ -51,6 +51,8 @@ public:
     bool lever1 = false;
     bool lever2 = false;
     bool lever3 = false;
+    /// The park's hatch has been pushed over.
+    bool compuertaAbierta = false;
     PuzleName playerNearPuzle = PuzleName::NONE;
 
 private:

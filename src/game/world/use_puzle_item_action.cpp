@@ -7,6 +7,7 @@
 #include "game/flow/game_play_controller.h"
 #include "game/player/player_controller.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/world/puzles_manager.h"
 
 namespace Game {
 
@@ -116,6 +117,11 @@ void CompuertaBehaviour::InteractAction() {
 }
 
 void CompuertaBehaviour::OpenDelayed() {
+    Open();
+    CallLater("HitGround", 0.3f, &CompuertaBehaviour::HitGround);
+}
+
+void CompuertaBehaviour::Open() {
     constexpr Vec3 push{10, 0, 0};
     constexpr Vec3 twist{0, 0, -40};
 
@@ -125,7 +131,7 @@ void CompuertaBehaviour::OpenDelayed() {
     body.AddForce(push);
     body.AddTorque(twist);
     interactionAvailable = false;
-    CallLater("HitGround", 0.3f, &CompuertaBehaviour::HitGround);
+    PuzlesManager::instance->compuertaAbierta = true;
 }
 
 void CompuertaBehaviour::HitGround() {

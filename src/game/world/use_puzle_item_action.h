@@ -63,6 +63,9 @@ public:
     void Describe(Fields& fields) override;
     void InteractAction() override;
 
+    /// Pushes it over. The run keeps that, so that the park's script lays it down again, silently, on a later visit.
+    void Open();
+
     bool canBeOpened = false;
     Ref<NavMeshCut> navmesh;
 

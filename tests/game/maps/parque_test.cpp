@@ -173,6 +173,10 @@ TEST_F(Park, EachPuzzleIsFoundAsItWasLeft) {
             EXPECT_EQ(lever->interactionAvailable, !craneDone);
         EXPECT_EQ(Nearest<InteractableGruaButton>().interactionAvailable, !craneDone);
         EXPECT_EQ(Hatch().canBeOpened, Completed(Puzzle::ENGRASAR_PUERTA_TUBERIA));
+        // The pilot pushes the hatch over on its way to the can.
+        const bool hatchDown = Found(Thing::BIDON_GASOLINA)();
+        EXPECT_EQ(Hatch().interactionAvailable, !hatchDown);
+        if (hatchDown) EXPECT_TRUE(Reach().Includes(inPumpHouse)) << "the hatch stands in the way again";
 
         const auto& machine = Nearest<GunMachineBehaviour>();
         EXPECT_EQ(machine.machineInUse,
@@ -183,9 +187,6 @@ TEST_F(Park, EachPuzzleIsFoundAsItWasLeft) {
             EXPECT_TRUE(Reach().CanUse(Item(Thing::PISTOLA_PINTURA).object()));
     }
     EXPECT_TRUE(PlayerCarries(Thing::PISTOLA_PINTURA));
-    // The hatch is shut again, and gives to one push without the oil.
-    OpenHatch();
-    EXPECT_TRUE(Reach().Includes(inPumpHouse));
 }
 
 TEST_F(Park, TheWrongLeversOnlyGroanAndTheEmptiedMachineSaysSo) {

@@ -9,6 +9,7 @@
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_effects.h"
 #include "game/world/container_behaviour.h"
+#include "game/world/puzle_actions.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/van.h"
 
@@ -80,6 +81,10 @@ void GameplayControllerCaseta::SetUpShed() {
     } else {
         joinCablesAction->SetActive(true);
         HideItem(PuzleItemName::BALON_RUGBY);
+        // Until he leaves the ball in here, the glass is no way out, and does not say that it would break.
+        if (auto* glass = cristalEnteroVentana->Get<InteractableItemMessage>()) {
+            glass->messageKey = "message_pane_nothing_to_throw";
+        }
     }
 }
 

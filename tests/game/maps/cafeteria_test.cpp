@@ -5,7 +5,6 @@
 #include "game/patrol_check.h"
 #include "game/player/hidding_place_behaviour.h"
 #include "game/player/player_controller.h"
-#include "game/ui/messages_manager.h"
 #include "game/world/container_behaviour.h"
 #include "game/world/doors.h"
 #include "game/world/machines.h"
@@ -32,11 +31,6 @@ protected:
     static std::vector<ChainLink> LinksUpTo(std::string_view name) {
         std::vector<ChainLink> links = DinerLinks();
         return {links.begin(), std::ranges::find(links, name, &ChainLink::name) + 1};
-    }
-
-    static std::string Toast() {
-        const MessagesManager& toast = *MessagesManager::instance;
-        return toast.msgContent->active() ? toast.messageText->text() : "";
     }
 
     static std::vector<SceneObject*> Bins() {

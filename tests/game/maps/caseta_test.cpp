@@ -57,6 +57,13 @@ TEST_F(Shed, EachCaptureHasItsOwnWayOutWithKeysAndByTouch) {
             LockUp();
             ExpectShedAsLeft();
             EXPECT_FALSE(Reach().CanUse(RouteMap())) << "the shed lets the child out";
+            if (Named("WholePane").active()) {
+                // The glass only says that it would break once there is a ball to throw at it.
+                player.Use(Named("WholePane").Require<InteractableItemMessage>());
+                EXPECT_EQ(Toast(),
+                          Localization::Translate(Completed(Puzzle::JOIN_CABLES) ? "message_pane_thin"
+                                                                                 : "message_pane_nothing_to_throw"));
+            }
 
             EscapeShed(player);
             EXPECT_TRUE(Completed(escape));

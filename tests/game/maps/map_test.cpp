@@ -1,6 +1,7 @@
 #include "game/maps/map_test.h"
 
 #include "engine/physics/physics.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
@@ -214,6 +215,11 @@ void MapTest::Give(PuzleItemName item) {
 
 void MapTest::Grant(PuzleName puzzle) {
     for (GamePuzle& record : PuzlesManager::instance->puzles) record.completed |= record.puzleName == puzzle;
+}
+
+std::string MapTest::Toast() {
+    const MessagesManager& toast = *MessagesManager::instance;
+    return toast.msgContent->active() ? toast.messageText->text() : "";
 }
 
 SceneObject& MapTest::Named(std::string_view path) {

@@ -25,11 +25,6 @@ constexpr Vec3 inPumpHouse{8.2f, 0, 20.4f};
 constexpr Vec3 inTrench{0, -2, 13.2f};
 constexpr Vec3 byTheVan{-16.5f, 0, -20};
 
-std::string Toast() {
-    const MessagesManager& toast = *MessagesManager::instance;
-    return toast.msgContent->active() ? toast.messageText->text() : "";
-}
-
 std::string TextOf(std::string_view key) {
     return Localization::Translate(key);
 }

@@ -175,6 +175,7 @@ void OutOfReachVolume::OnTriggerStay(Collider& other) {
     if (!item || !body || body->isKinematic() || !item->data->isDirty) return;
     // One that was taken in here would only be dropped in here again, and clatter each time.
     if (Holds(item->ReturnPlace())) return;
+    if (room && PlayerController::instance && Holds(PlayerController::instance->transform().position())) return;
     if (glm::length(body->velocity()) < restingSpeed && !PuzlesManager::instance->IsCompleted(until)) item->Recover();
 }
 

@@ -75,10 +75,15 @@ public:
 /// A volume that the player cannot get to, such as a roof or the far side of a gate. It sends back what is thrown in.
 class OutOfReachVolume : public Component, public TriggerListener {
 public:
-    void Describe(Fields& fields) override { fields("until", until); }
+    void Describe(Fields& fields) override {
+        fields("until", until);
+        fields("room", room);
+    }
 
     /// The puzzle that opens the place, if any does.
     PuzleName until = PuzleName::NONE;
+    /// It fills a room that locks again behind whoever leaves it: while the player is in there, nothing is sent back.
+    bool room = false;
 
 private:
     void OnTriggerStay(Collider& other) override;

@@ -99,6 +99,26 @@ TEST_F(Shed, EveryStartPlaceOfItsToolsIsWithinReachInsideAndOnlyThere) {
     }
 }
 
+TEST_F(Shed, WhatIsLeftInsideStaysWhileTheChildIsThereAndComesOutAfterIt) {
+    constexpr Vec3 inTheYard{-3, 0, 4}, inTheShed{-7.5f, 0, 4.5f};
+    LockUp();
+    EscapeShed(player);
+    // Brought in through the open door from the yard, as from the van.
+    player.WalkTo(inTheYard);
+    Give(Thing::TIRACHINAS);
+    const Vec3 takenAt = Item(Thing::TIRACHINAS).ReturnPlace();
+    player.WalkTo(inTheShed);
+    player.PutDown();
+    player.Wait(2);
+    const Vec3 droppedAt = Item(Thing::TIRACHINAS).transform().position();
+    EXPECT_LT(FlatDistance(droppedAt, inTheShed), 1.5f) << "sent back while the child is in the shed";
+
+    player.WalkTo(inTheYard);
+    player.Wait(1);
+    EXPECT_LT(FlatDistance(Item(Thing::TIRACHINAS).transform().position(), takenAt), 0.3f)
+        << "left in a shed that locks again";
+}
+
 TEST_F(Shed, TheYardHasNoLeakAndItsThingsAreWithinReach) {
     Visit(GameScene::CASETA);
     const Reach yard;

@@ -1,6 +1,7 @@
 #include "game/ads/ghost_mode.h"
 
 #include "ads/ads_contracts.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/render/camera.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/ui.h"
@@ -161,6 +162,22 @@ TEST_F(GhostMode, NeitherKeysNorMouseMoveTheChildBehindAnInterruptionWhichGivesB
         EXPECT_EQ(child.canMove, couldMove);
         EXPECT_TRUE(SimpleSmoothMouseLook::instance->canLook);
     }
+}
+
+TEST_F(GhostMode, AKartLetsGoOfItsPedalWhenAnInterruptionTakesTheControls) {
+    StandIn(GameScene::BARRIO, "- {template: proving/kart, at: [0, 0, 10]}");
+    Haunt(Type::IV);
+    PlayerController& child = *PlayerController::instance;
+    child.car = Scenes::Find<VehicleController>();
+    child.onCar = true;
+    RunFor(35);
+    Input::Push(Raw::KeyChange{Key::W, true});
+    SecondsUntilTheFade();
+    Input::Push(Raw::KeyChange{Key::W, false});
+    const float speed = child.car->currentSpeed();
+    EXPECT_GT(speed, 5);
+    RunFor(3);
+    EXPECT_LT(child.car->currentSpeed(), speed);
 }
 
 TEST_F(GhostMode, ACancelledCueEndsTheCutSceneWithoutAnAdvertisement) {

@@ -160,7 +160,10 @@ void AdsManager::EndInterruption(bool leavingMap) {
 }
 
 void AdsManager::TakeControls() {
-    tookMove_ = std::exchange(PlayerController::instance->canMove, false);
+    PlayerController& child = *PlayerController::instance;
+    tookMove_ = std::exchange(child.canMove, false);
+    // A kart would keep the pedal that it had.
+    if (child.onCar) child.StopCar();
     tookLook_ = std::exchange(SimpleSmoothMouseLook::instance->canLook, false);
 }
 

@@ -138,7 +138,7 @@ TEST_F(CampaignTest, AVideoIsTriedThriceASecondApart) {
     server.SetFault(Route::video, Fault::error);
     Launch();
     advertising.OnInitializeAds(true);
-    EXPECT_THAT(Gaps(Route::video, 3), testing::Each(testing::DoubleNear(1, 0.1)));
+    EXPECT_THAT(Gaps(Route::video, 3), ElementsAre(testing::DoubleNear(1, 0.1), testing::DoubleNear(1, 0.1)));
     ASSERT_TRUE(UntilLogged("Fallo en la descarga del video"));
     TakeErrors();
 }

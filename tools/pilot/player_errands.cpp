@@ -120,6 +120,9 @@ void Player::Travel(GameScene destination) {
 
     if (GameManager::instance->gameCompleted) return;
     AwaitControl();
+    // Arrival is what the game loaded, not where the pilot meant to go.
+    if (GameManager::CurrentScene() != destination)
+        throw Stuck(fmt::format("went for {} but arrived in {}", NameOf(destination), Whereabouts()));
     session.Shot(NameOf(destination));
 }
 

@@ -70,8 +70,9 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
                                options.size.y, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || xErrors.Any())
+    if (!context_ || xErrors.Any()) {
         Fail("The game needs OpenGL ES 3.0, which this computer's graphics driver does not offer");
+    }
 
     Screen::SetSize(DrawableSize());
     Runtime::On(Phase::Present, this, [this] { Present(); });

@@ -97,6 +97,26 @@ TEST_F(Level, TheMapRefusesAChasedPlayerAndAnyoneGoingHomeWithoutTheKeys) {
     EXPECT_TRUE(player().canMove);
 }
 
+TEST_F(Level, AToastOverAWindowStandsClearOfItsTitleOnAWideScreen) {
+    StartRun(GameScene::PARQUE);
+    Input::Push(Raw::Resize{{1680, 720}});
+    const SceneObject& line = *MessagesManager::instance->msgContent;
+    const SceneObject& title = *SelectMapWindowController::instance->window->Find("Title");
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+    };
+    level().OnMakePuzleAction(PuzleName::READ_MAP, false);
+    RunFor(0.5f);
+    Choose(GameScene::BARRIO);
+    RunFor(0.5f);
+    ASSERT_EQ(Toast(), Translate("message_needcagekey"));
+    EXPECT_TRUE(apart(Ui::ScreenRect(line), Ui::ScreenRect(title)));
+
+    Send("mapselection_back");
+    Step(2);
+    EXPECT_GT(Ui::ScreenRect(line).min.y, Screen::Size().y * 0.75f) << "back at the top over the world";
+}
+
 TEST_F(Level, TheSpareKeysBringTheEndingAndTheNextRunStartsAfresh) {
     StartRun(GameScene::ALMACEN);
     Take(PuzleItemName::LLAVES_REPUESTO);

@@ -3,12 +3,20 @@
 #include "engine/localization/localization.h"
 #include "engine/ui/ui.h"
 #include "game/flow/persistence.h"
+#include "game/flow/transition_manager.h"
+#include "game/ui/joystick.h"
 
 namespace Game {
 namespace {
 
 constexpr float fadeInSeconds = 0.35f;
 constexpr float fadeOutSeconds = 0.25f;
+
+/// A window or a house card over the world; not the look zone, nor the fade of a scene change.
+bool WindowIsUp() {
+    const SceneObject* hit = Ui::HitTest(Vec2(Screen::Size()) * 0.5f);
+    return hit && !hit->Get<LookInputZone>() && !hit->GetAbove<TransitionManager>();
+}
 
 }  // namespace
 
@@ -23,6 +31,21 @@ void MessagesManager::OnCreate() {
     KeepAcrossScenes(*this);
     canvasGroup = msgContent->Require<CanvasGroup>();
     DisableMessage();
+}
+
+void MessagesManager::OnLateUpdate() {
+    // On a wide screen a window reaches up to where the line stands and its title would be hidden, while what the
+    // line tells may be about that very window.
+    if (msgContent->activeSelf()) PlaceAtBottom(WindowIsUp());
+}
+
+void MessagesManager::PlaceAtBottom(bool bottom) {
+    if (bottom == atBottom) return;
+    atBottom = bottom;
+    UiRect& rect = UiRect::Of(*msgContent);
+    rect.anchorMin.y = rect.anchorMax.y = 1 - rect.anchorMin.y;
+    rect.pivot.y = 1 - rect.pivot.y;
+    rect.position.y = -rect.position.y;
 }
 
 void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {

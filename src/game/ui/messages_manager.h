@@ -30,10 +30,13 @@ public:
 
 private:
     void OnCreate() override;
+    void OnLateUpdate() override;
     void Show(std::string text, float duration);
+    void PlaceAtBottom(bool bottom);
 
     Ref<CanvasGroup> canvasGroup;
     float alpha = 1;
+    bool atBottom = false;
 };
 
 }  // namespace Game

@@ -36,13 +36,12 @@ struct LoopbackServer::State {
         requests.push_back(request);
         const auto found = handlers.find(request.path);
         const Handler handler = found == handlers.end() ? Handler() : found->second;
-        const int releasesBefore = releases;
         lock.unlock();
 
         const Reply reply = handler ? handler(request) : Reply{.status = 404};
         if (reply.held) {
             lock.lock();
-            released.wait(lock, [&] { return closing || releases != releasesBefore; });
+            released.wait(lock, [&] { return closing; });
         }
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers) out.set_header(name, value);
@@ -57,7 +56,6 @@ struct LoopbackServer::State {
     std::condition_variable released;
     std::map<std::string, Handler> handlers;
     std::vector<Request> requests;
-    int releases = 0;
     bool closing = false;
 };
 
@@ -90,12 +88,6 @@ void LoopbackServer::On(const std::string& path, Handler handler) {
 
 void LoopbackServer::On(const std::string& path, Reply reply) {
     On(path, [reply = std::move(reply)](const Request&) { return reply; });
-}
-
-void LoopbackServer::Release() {
-    const std::lock_guard lock(state_->mutex);
-    ++state_->releases;
-    state_->released.notify_all();
 }
 
 int LoopbackServer::port() const {

@@ -28,7 +28,7 @@ public:
         std::string body;
         std::string contentType = "text/plain";
         std::map<std::string, std::string> headers;
-        bool held = false;  ///< Not sent until Release, or the server's end.
+        bool held = false;  ///< Not sent until the server's end.
     };
 
     /// Runs on one of the server's threads.
@@ -40,8 +40,6 @@ public:
     /// Answers every method on this path, in place of any earlier handler.
     void On(const std::string& path, Handler handler);
     void On(const std::string& path, Reply reply);
-    /// Sends the replies that are being held.
-    void Release();
 
     int port() const;
     /// "http://127.0.0.1:<port><path>"

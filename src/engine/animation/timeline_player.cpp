@@ -145,11 +145,6 @@ void TimelinePlayer::Play() {
     playing_ = true;
 }
 
-void TimelinePlayer::Stop() {
-    playing_ = false;
-    script_->Silence();
-}
-
 void TimelinePlayer::SetTime(float seconds) {
     time_ = glm::clamp(seconds, 0.0f, duration_);
     fresh_ = true;

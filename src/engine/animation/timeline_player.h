@@ -19,7 +19,6 @@ public:
 
     /// From the current time; from the beginning when it stands at its end. It stops by itself at the end.
     void Play();
-    void Stop();
     bool IsPlaying() const { return playing_; }
 
     float duration() const { return duration_; }

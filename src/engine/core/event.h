@@ -50,10 +50,6 @@ public:
         entries_.clear();
     }
 
-    bool HasSubscribers() const {
-        return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->Wanted(); });
-    }
-
     void Raise(Args... args) const {
         // A copy, because a handler may change the list or destroy the event itself.
         for (const auto& entry : std::vector(entries_)) {

@@ -51,10 +51,6 @@ Runtime& Runtime::Current() {
     return *current;
 }
 
-bool Runtime::Exists() {
-    return current != nullptr;
-}
-
 std::size_t Runtime::NextSlot() {
     static std::atomic<std::size_t> slots;
     return slots++;

@@ -68,7 +68,6 @@ public:
     ~Runtime();
 
     static Runtime& Current();
-    static bool Exists();
 
     template <class System>
     static System& Get() {

@@ -3,7 +3,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
-#include <sys/utsname.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -62,17 +61,7 @@ bool HasOutwardInterface() {
     return found;
 }
 
-utsname System() {
-    utsname system{};
-    uname(&system);
-    return system;
-}
-
 }  // namespace
-
-const std::string& Application::Name() {
-    return Content::project().name;
-}
 
 const std::string& Application::Identifier() {
     return Content::project().identifier;
@@ -86,15 +75,6 @@ const std::string& Device::UniqueIdentifier() {
     std::optional<std::string>& identifier = Runtime::Get<DeviceState>().uniqueIdentifier;
     if (!identifier) identifier = LoadOrMakeIdentifier();
     return *identifier;
-}
-
-std::string Device::Model() {
-    return fmt::format("PC ({})", System().machine);
-}
-
-std::string Device::OperatingSystem() {
-    const utsname system = System();
-    return fmt::format("{} {}", system.sysname, system.release);
 }
 
 std::string Device::Locale() {

@@ -6,7 +6,6 @@ namespace Engine {
 
 namespace Application {
 
-const std::string& Name();
 /// The package identifier.
 const std::string& Identifier();
 std::string Version();
@@ -18,9 +17,6 @@ namespace Device {
 
 /// Drawn at random on the first start and kept in the data folder, so it tells nothing about the machine.
 const std::string& UniqueIdentifier();
-
-std::string Model();
-std::string OperatingSystem();
 
 /// The user's language and region, such as "pt_BR"; "en" when none is set.
 std::string Locale();

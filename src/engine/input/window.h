@@ -39,7 +39,6 @@ public:
     /// Lets a long unattended run draw only the frames that it wants a picture of.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
 
-    bool offscreen() const { return offscreen_; }
     bool HasTouchScreen() const;
 
     /// Sleeps until the next frame is due at Screen's target rate; gives the real seconds since the last call.

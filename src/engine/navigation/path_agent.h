@@ -27,7 +27,6 @@ public:
     bool traversingLink() const { return link_.has_value(); }
     /// No link is left between it and the end of its path.
     bool onLastPathPart() const;
-    bool reachedEndOfPath() const { return reached_; }
     Vec3 feetPosition() const { return transform().position(); }
     Vec3 velocity() const { return velocity_; }
     const NavPath& path() const { return path_; }

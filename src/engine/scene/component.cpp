@@ -14,10 +14,6 @@ void Component::SetEnabled(bool enabled) {
     if (std::exchange(enabled_, enabled) != enabled && created_) World::SyncEnabled(*this);
 }
 
-void Component::DestroyComponent() {
-    Runtime::Get<World>().DestroyAtEndOfFrame(*this);
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return StartRoutine({}, std::move(routine));
 }

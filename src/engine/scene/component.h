@@ -29,9 +29,6 @@ public:
     /// Between OnEnable and OnDisable.
     bool live() const { return live_; }
 
-    /// Removes this component from its object at the end of the frame.
-    void DestroyComponent();
-
     /// Runs a routine up to its first wait. On an inactive object it is not started.
     RoutineHandle StartRoutine(Routine routine);
     RoutineHandle StartRoutine(std::string name, Routine routine);

@@ -20,10 +20,6 @@ Layer Layer::Named(std::string_view name) {
     return FindLayer(name, {});
 }
 
-const std::string& Layer::name() const {
-    return Content::project().layers.at(index);
-}
-
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {
     LayerMask mask{0};
     for (const std::string_view name : names) mask.bits |= 1u << Layer::Named(name).index;

@@ -13,7 +13,6 @@ struct Layer {
 
     /// Throws for a name that the project does not declare.
     static Layer Named(std::string_view name);
-    const std::string& name() const;
     bool operator==(const Layer&) const = default;
 };
 

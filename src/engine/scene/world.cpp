@@ -113,19 +113,7 @@ void World::DestroyNow(const std::vector<Ref<SceneObject>>& objects) {
 }
 
 void World::DestroyDoomed() {
-    while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
-        for (const Ref<Component>& doomed : std::exchange(doomedComponents_, {})) {
-            Component* component = doomed.get();
-            if (!component) continue;
-            DestroyOnce(*component);
-            component->Expire();
-            auto& siblings = component->object_->components_;
-            const auto place = std::ranges::find(siblings, component, &std::unique_ptr<Component>::get);
-            const std::unique_ptr<Component> removed = std::move(*place);
-            siblings.erase(place);
-        }
-        DestroyNow(std::exchange(doomedObjects_, {}));
-    }
+    while (!doomedObjects_.empty()) DestroyNow(std::exchange(doomedObjects_, {}));
 }
 
 void World::DestroyEverything() {

@@ -21,7 +21,6 @@ public:
     static void SyncEnabled(Component& component);
 
     void DestroyAtEndOfFrame(SceneObject& object) { doomedObjects_.emplace_back(object); }
-    void DestroyAtEndOfFrame(Component& component) { doomedComponents_.emplace_back(component); }
     void DestroyEverything();
     void LoadPendingScene();
 
@@ -43,7 +42,6 @@ private:
     std::vector<Ref<Component>> updating_;
     std::vector<Ref<Component>> lateUpdating_;
     std::vector<Ref<SceneObject>> doomedObjects_;
-    std::vector<Ref<Component>> doomedComponents_;
 };
 
 }  // namespace Engine

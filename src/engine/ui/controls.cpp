@@ -96,9 +96,7 @@ void TextField::OnClick(const PointerEvent&) {
 }
 
 void TextField::SetText(std::string text) {
-    if (text == text_) return;
     text_ = std::move(text);
-    textChanged.Raise(text_);
 }
 
 void TextField::OnUpdate() {

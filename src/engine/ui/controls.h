@@ -67,8 +67,6 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string text);
 
-    Event<const std::string&> textChanged;
-
 private:
     void OnUpdate() override;
 

@@ -66,13 +66,6 @@ void UiImage::Describe(Fields& fields) {
     fields("fillAmount", fillAmount);
 }
 
-void UiImage::SetNativeSize() {
-    if (!sprite) return;
-    UiRect& rect = UiRect::Of(object());
-    rect.anchorMin = rect.anchorMax = glm::mix(rect.anchorMin, rect.anchorMax, rect.pivot);
-    rect.size = sprite.size();
-}
-
 void UiImage::Paint(Painter& painter, Vec2 size) const {
     const float amount = Clamp01(fillAmount);
     if (amount == 0) return;
@@ -197,12 +190,6 @@ Tween Fade(Graphic& graphic, float alpha, float seconds) {
 
 Tween Fade(CanvasGroup& group, float alpha, float seconds) {
     return To(group, group.alpha, alpha, seconds);
-}
-
-Tween Tint(Graphic& graphic, Color color, float seconds) {
-    return Custom(graphic, seconds, [&graphic, color]() -> Apply {
-        return [&graphic, color, start = graphic.color](float share) { graphic.color = Lerp(start, color, share); };
-    });
 }
 
 Tween Fill(UiImage& image, float amount, float seconds) {

@@ -45,9 +45,6 @@ public:
     void Describe(Fields& fields) override;
     void Paint(Painter& painter, Vec2 size) const override;
 
-    /// Gives the rectangle the sprite's natural size.
-    void SetNativeSize();
-
     Sprite sprite;
     /// A sprite that is not sliced keeps its shape, unless this is set.
     bool stretch = false;

@@ -47,7 +47,6 @@ Sprite Sprite::Named(std::string_view name, const Data& asker) {
         if (!path) asker.FailUnknown("icon", name, Content::List("icons", ".svg"));
 
         auto source = std::make_shared<Source>();
-        source->name = name;
         source->svg = Files::Read(*path).value_or("");
         const std::vector<float> box = RootNumbers(source->svg, "viewBox");
         if (box.size() != 4 || box[2] <= 0 || box[3] <= 0) asker.Fail(fmt::format("icon '{}' needs a viewBox", name));
@@ -66,10 +65,6 @@ Sprite Sprite::FromTexture(std::shared_ptr<Texture> texture) {
     return sprite;
 }
 
-std::string Sprite::name() const {
-    return source_ ? source_->name : "";
-}
-
 Vec2 Sprite::size() const {
     return source_ ? source_->size : Vec2(0);
 }
@@ -84,8 +79,7 @@ void ReadField(const Data& data, Sprite& sprite, Loading&) {
     if (!slot) {
         const auto [model, turn, zoom] = Read<Likeness>(data);
         slot = std::make_shared<Sprite::Source>(
-            Sprite::Source{.name = model->resourceName,
-                           .size = likenessSize,
+            Sprite::Source{.size = likenessSize,
                            .model = model,
                            .portrait = {.yaw = turn.y, .pitch = turn.x, .roll = turn.z, .zoom = zoom}});
     }

@@ -23,8 +23,6 @@ public:
     explicit operator bool() const { return source_ != nullptr; }
     bool operator==(const Sprite&) const = default;
 
-    /// The icon's or the model's name; empty for any other.
-    std::string name() const;
     /// Its natural size in canvas units, which for a texture are its pixels.
     Vec2 size() const;
     const std::shared_ptr<const Source>& source() const { return source_; }

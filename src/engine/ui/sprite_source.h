@@ -8,7 +8,6 @@ namespace Engine {
 
 /// What a sprite is made from: exactly one of a drawing, a model and a texture.
 struct Sprite::Source {
-    std::string name;
     Vec2 size{0};
 
     std::string svg;

@@ -13,7 +13,6 @@ namespace Tweens {
 
 Tween Fade(Graphic& graphic, float alpha, float seconds);
 Tween Fade(CanvasGroup& group, float alpha, float seconds);
-Tween Tint(Graphic& graphic, Color color, float seconds);
 Tween Fill(UiImage& image, float amount, float seconds);
 
 }  // namespace Tweens

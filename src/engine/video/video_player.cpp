@@ -78,10 +78,6 @@ void VideoPlayer::Stop() {
     playback_->channel.reset();
 }
 
-bool VideoPlayer::IsPrepared() const {
-    return playback_ != nullptr;
-}
-
 bool VideoPlayer::IsPlaying() const {
     return playback_ && playback_->playing;
 }

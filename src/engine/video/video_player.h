@@ -31,7 +31,6 @@ public:
     /// Stays prepared.
     void Stop();
 
-    bool IsPrepared() const;
     bool IsPlaying() const;
     /// In pixels; zero until prepared.
     IVec2 size() const;

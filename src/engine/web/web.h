@@ -29,8 +29,6 @@ struct WebRequest {
 
     /// Header names ignore case.
     WebRequest& SetHeader(std::string name, std::string value);
-    /// Empty when it is not set.
-    std::string Header(std::string_view name) const;
 
     std::string url;
     Method method = Method::Get;

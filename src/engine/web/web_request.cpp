@@ -57,11 +57,6 @@ WebRequest& WebRequest::SetHeader(std::string name, std::string value) {
     return *this;
 }
 
-std::string WebRequest::Header(std::string_view name) const {
-    const auto found = std::find_if(headers.begin(), headers.end(), HasName(name));
-    return found == headers.end() ? std::string() : found->second;
-}
-
 std::string Web::Escape(std::string_view text) {
     std::string escaped;
     for (const unsigned char c : text) {

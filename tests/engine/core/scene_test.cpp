@@ -155,6 +155,8 @@ TEST_F(SceneTest, BadContentNamesItsFileAndLineAndWhatWasExpected) {
             << line;
         EXPECT_TRUE(Scenes::Roots().empty()) << line;
     }
+    EXPECT_THAT([&] { LoadScene("gone"); },
+                testing::ThrowsMessage<ContentError>(HasSubstr("scenes/gone.yaml: this content file is missing")));
 }
 
 TEST_F(SceneTest, ACurvePassesThroughItsKeysWithoutOvershooting) {

@@ -1,3 +1,4 @@
+#include "engine/localization/localization.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/world/machines.h"
 #include "game/world/puzle_actions.h"
@@ -25,14 +26,25 @@ ChainLink LoadIntoVan(std::string name, PuzleItemName item, PuzleName neededFor)
             }};
 }
 
-void ReadRota(Player& player) {
+/// Reads the rota on the apron, and gives the card that bears the name which it shows.
+PuzleItemName TonightsCard(Player& player) {
     player.Travel(diner);
     player.Use(ActionFor<UsePuzleAction>(READ_TURN_CLOTHES));
-    player.Wait(0.5f);
+    std::optional<PuzleItemName> card;
+    player.Until("the rota's toast", [&] {
+        for (const std::string& worker : PuzlesManager::instance->trabajadores) {
+            if (Toast() != Localization::Translate("message_nextturn", worker)) continue;
+            const auto named = std::ranges::find_if(
+                idCards, [&](PuzleItemName id) { return Item(id).localizedName().find(worker) != std::string::npos; });
+            if (named != idCards.end()) card = *named;
+        }
+        return card.has_value();
+    });
+    return *card;
 }
 
 void UseCard(Player& player) {
-    player.Fetch(PuzlesManager::instance->GetCardItemById());
+    player.Fetch(TonightsCard(player));
     player.Travel(diner);
     player.Use(
         Nearest<CardReaderPuzleBehaviour>([](const auto& reader) { return !StancesToUse(reader.object()).empty(); }));
@@ -60,7 +72,7 @@ std::vector<ChainLink> DinerLinks() {
     return {
         {"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
         LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
-        {"read the rota", Completion(READ_TURN_CLOTHES), ReadRota},
+        {"read the rota", Completion(READ_TURN_CLOTHES), TonightsCard},
         {"use the card", Completion(USE_CARD), UseCard},
         LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
         {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},

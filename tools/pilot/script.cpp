@@ -6,7 +6,6 @@
 #include "game/flow/game_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"
-#include "game/ui/messages_manager.h"
 #include "pilot/chain.h"
 #include "pilot/routes.h"
 
@@ -62,9 +61,7 @@ void Print(const std::string& path) {
     if (const Ref<VeskBehaviour> vesk = VeskBehaviour::instance; vesk && vesk->object().active()) {
         fmt::print("Vesk at {} is {}\n", vesk->transform().position(), NameOf(vesk->state));
     }
-    if (const Ref<MessagesManager> toast = MessagesManager::instance; toast && toast->msgContent->active()) {
-        fmt::print("toast: {}\n", toast->messageText->text());
-    }
+    if (const std::string toast = Toast(); !toast.empty()) fmt::print("toast: {}\n", toast);
 }
 
 void HoldKey(Player& player, const std::string& arguments) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics.h"
+#include "engine/ui/text.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/way_points_zone_behaviour.h"
 #include "game/flow/game_manager.h"
@@ -13,6 +14,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_interaction.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/messages_manager.h"
 #include "game/world/doors.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/use_animation_action.h"
@@ -178,6 +180,11 @@ GameScene MapOf(PuzleItemName name) {
 std::string Whereabouts() {
     const bool inMap = GamePlayController::instance && PlayerController::instance;
     return inMap ? fmt::format("{} {}", Scenes::Current().name, Feet()) : Scenes::Current().name;
+}
+
+std::string Toast() {
+    const Ref<MessagesManager> toast = MessagesManager::instance;
+    return toast && toast->msgContent->active() ? toast->messageText->text() : "";
 }
 
 std::optional<Way> FindWay(Vec3 from, Vec3 to) {

@@ -30,6 +30,8 @@ PuzleItemBehaviour& Item(PuzleItemName name);
 GameScene MapOf(PuzleItemName name);
 /// "CAFETERIA (1.00, 0.00, 2.00)"
 std::string Whereabouts();
+/// What the toast line shows; empty when it is hidden.
+std::string Toast();
 
 /// The nearest active component of a type that passes a test, or null.
 template <class T, class Test>

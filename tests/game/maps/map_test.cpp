@@ -217,11 +217,6 @@ void MapTest::Grant(PuzleName puzzle) {
     for (GamePuzle& record : PuzlesManager::instance->puzles) record.completed |= record.puzleName == puzzle;
 }
 
-std::string MapTest::Toast() {
-    const MessagesManager& toast = *MessagesManager::instance;
-    return toast.msgContent->active() ? toast.messageText->text() : "";
-}
-
 SceneObject& MapTest::Named(std::string_view path) {
     if (SceneObject* found = Scenes::FindObject(path, Search::All)) return *found;
     throw std::runtime_error(fmt::format("there is no object '{}'", path));

@@ -47,8 +47,6 @@ protected:
     /// Marks a puzzle as completed in every map; its consequences follow when its map is next entered.
     static void Grant(PuzleName puzzle);
     static SceneObject& Named(std::string_view path);
-    /// What the toast says, or nothing while none shows.
-    static std::string Toast();
 
     Session session;
     Player player{session};

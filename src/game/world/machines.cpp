@@ -226,6 +226,16 @@ void LeverPatternBoard::OnStart() {
     }
 }
 
+void ShiftRota::Describe(Fields& fields) {
+    fields.Required("names", names);
+    fields.Expect(names.size() == idCards.size(), "names", "a name for each ID card");
+}
+
+void ShiftRota::OnStart() {
+    const int tonight = IdCardIndex(PuzlesManager::instance->GetCardItemById());
+    for (int worker = 0; worker < static_cast<int>(names.size()); ++worker) names[worker]->SetActive(worker == tonight);
+}
+
 void MoveStairsAction::Describe(Fields& fields) {
     LabelledItem::Describe(fields);
     fields.Required("finalPosition", finalPosition);

@@ -152,6 +152,16 @@ public:
     std::vector<Ref<SceneObject>> resting;
 };
 
+/// The diner's rota, which names the worker whose shift it is tonight: of its `names`, one for each worker in the order
+/// of their cards, it shows only the run's.
+class ShiftRota : public Component {
+public:
+    void Describe(Fields& fields) override;
+    void OnStart() override;
+
+    std::vector<Ref<SceneObject>> names;
+};
+
 /// A ladder that is dragged to where it can be climbed.
 class MoveStairsAction : public LabelledItem {
 public:

@@ -25,8 +25,8 @@ void RegisterWorldTypes(TypeRegistry& types) {
               EventTriggerPuzleBehaviour, TriggerOutsideScene>();
     types.Add<UseAnimationAction, CutSceneHelper, JumpAction>();
     types.Add<GasolineMachineBehaviour, KartInteractionBehaviour, PapeleraBehaviour, CajaRegistradoraBehaviour,
-              GunMachineBehaviour, InteractableGruaButton, LeverBehaviour, LeverPatternBoard, MoveStairsAction,
-              KartController>();
+              GunMachineBehaviour, InteractableGruaButton, LeverBehaviour, LeverPatternBoard, ShiftRota,
+              MoveStairsAction, KartController>();
     types.Add<VanTravelController, VanSceneBehaviour, VanBehaviour, VanTriggerBehaviour, TumboAnimationInsideVan>();
     types.Add<VeskDiary, VeskDiaryWindowController, CustomAmbientAudio, CustomAmbientAudioZone>();
 }

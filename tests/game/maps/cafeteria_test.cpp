@@ -52,6 +52,10 @@ TEST_F(Diner, BothChainsCanBePlayedWithKeysAndByTouch) {
         SCOPED_TRACE(seed);
         Start(seed, seed == 3);
         ArriveWithTheCan();
+        // The rota's paper names tonight's worker, whose card opens the doors, and no other.
+        const PuzlesManager& run = *PuzlesManager::instance;
+        for (const std::string& worker : run.trabajadores)
+            EXPECT_EQ(Named("Apron/" + worker).active(), worker == run.trabajadores.at(run.idTrabajador)) << worker;
         PlayLinks(player, DinerLinks());
         EXPECT_TRUE(Item(Thing::BIDON_GASOLINA).object().Require<CombustibleBehaviour>().lleno);
         EXPECT_TRUE(Item(Thing::BIDON_GASOLINA).data->insideVan);

@@ -1,5 +1,6 @@
 #include "engine/physics/rigid_body.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/transition_manager.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
@@ -251,6 +252,17 @@ TEST_F(Sawmill, EachPuzzleIsFoundAsItWasLeft) {
     player.Wait(3);
     EXPECT_LT(Named("HangingLamp").transform().position().y, 1);
     EXPECT_TRUE(Reach().Includes(inLeanTo));
+}
+
+TEST_F(Sawmill, TheVanComesThroughTheGateOnceTheYardCanBeSeen) {
+    constexpr float gate = -21.1f, nose = 3.6f;
+    Visit(GameScene::PARQUE);
+    StageMap(session, GameScene::ALMACEN);
+    const Transform& van = Named("Arrival/Figure").transform();
+    session.Until("the picture", [] { return !TransitionManager::instance->loading; });
+    EXPECT_LT(van.position().z + nose, gate + 0.5f) << "in by the gate behind the fade";
+    player.AwaitControl();
+    EXPECT_GT(van.position().z, gate) << "the arrival did not bring the van in";
 }
 
 TEST_F(Sawmill, VeskPatrolsAllOfItWithTheGatesShut) {

@@ -173,6 +173,27 @@ TEST_F(Level, EachWatchedVideoBuysOneLifeUntilNoneIsLeft) {
     EXPECT_FALSE(GameOverWindowController::instance->window->active());
 }
 
+TEST_F(Level, TheScreenBetweenMapsSaysWhereTheVanGoesOrThatTheChildWasCaught) {
+    const auto lineWhileLeaving = [this] {
+        const SceneObject& message = Named("Transition/Content/Faded/Message");
+        const Ref<GamePlayController> left = level();
+        EXPECT_TRUE(RunUntil([&] { return !left; }));
+        return message.active() ? message.Require<Text>().text() : "(none)";
+    };
+    StartRun();
+    level().OnNewLocationSelected(GameScene::PARQUE);
+    EXPECT_EQ(lineWhileLeaving(), Translate("message_nextscene", Translate("map_name_parque")));
+    ASSERT_TRUE(Reaches(GameManager::GetSceneID(GameScene::PARQUE)));
+    RunFor(5);
+    GetCaught();
+    EXPECT_EQ(lineWhileLeaving(), Translate("message_captured"));
+    ASSERT_TRUE(Reaches(BuildIndex::shed));
+    RunFor(8);
+    GameManager::instance->extraLifeUsedAmount = GameManager::instance->totalLifeAmount;
+    GetCaught();
+    EXPECT_EQ(lineWhileLeaving(), "(none)") << "the game-over map tells it itself";
+}
+
 TEST_F(Level, TheShedsArrivalFitsHowTheChildCameAndEachCaptureBringsTheCrowbarBack) {
     StandIn(GameScene::CASETA, R"(
 - name: Level

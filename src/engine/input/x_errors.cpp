@@ -21,7 +21,9 @@ XErrorsNoted::XErrorsNoted() {
 }
 
 XErrorsNoted::~XErrorsNoted() {
-    XSetErrorHandler(previous);
+    // SDL puts its predecessor's back when it closes the display, and that one has to stay.
+    const XErrorHandler current = XSetErrorHandler(previous);
+    if (current != &Note) XSetErrorHandler(current);
 }
 
 bool XErrorsNoted::Any() const {

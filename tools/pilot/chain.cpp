@@ -33,10 +33,18 @@ std::function<bool()> Found(PuzleItemName item) {
     return [item] { return InteractableItemsManager::instance->GetPuzleItemData(item)->isDirty; };
 }
 
+ChainLink FetchLink(std::string name, PuzleItemName item) {
+    return {std::move(name), Found(item), [item](Player& player) { player.Fetch(item); }};
+}
+
 void UseItemOn(Player& player, PuzleItemName item, GameScene map, PuzleName puzzle) {
     player.Fetch(item);
     player.Travel(map);
     player.Use(ActionFor<UsePuzleItemAction>(puzzle));
+}
+
+ChainLink UseItemLink(std::string name, PuzleItemName item, GameScene map, PuzleName puzzle) {
+    return {std::move(name), Completion(puzzle), [=](Player& player) { UseItemOn(player, item, map, puzzle); }};
 }
 
 }  // namespace Pilot

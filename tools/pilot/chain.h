@@ -34,7 +34,11 @@ void EscapeShed(Player& player);
 std::function<bool()> Completion(PuzleName puzzle);
 /// The player has had it in hand.
 std::function<bool()> Found(PuzleItemName item);
+/// Fetches the item, and is done once the player has had it in hand.
+ChainLink FetchLink(std::string name, PuzleItemName item);
 /// Brings the item to the map and uses it on the target that reports the puzzle.
 void UseItemOn(Player& player, PuzleItemName item, GameScene map, PuzleName puzzle);
+/// UseItemOn, done once the puzzle is.
+ChainLink UseItemLink(std::string name, PuzleItemName item, GameScene map, PuzleName puzzle);
 
 }  // namespace Pilot

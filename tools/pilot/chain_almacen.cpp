@@ -71,8 +71,7 @@ std::vector<ChainLink> GuardOfficeLinks() {
     return {{"unlock the guard's office", Completion(GUARD_ROOM_OPEN),
              [](Player& player) { Unlock(player, PuzleItemName::LLAVE_GUARDA); }},
             {"cut the wire", Completion(CUT_WIRE), CutWire},
-            {"take the oil can", Found(PuzleItemName::ACEITERA),
-             [](Player& player) { player.Fetch(PuzleItemName::ACEITERA); }}};
+            FetchLink("take the oil can", PuzleItemName::ACEITERA)};
 }
 
 std::vector<ChainLink> KartLinks() {
@@ -85,8 +84,7 @@ std::vector<ChainLink> KartLinks() {
             {"shoot the button", Completion(PULSAR_BOTON_CON_TIRACHINAS), ShootButton},
             {"fuel the kart", Completion(LOAD_KART), FuelKart},
             {"ram the scaffolds", ScaffoldsAreDown, RamScaffolds},
-            {"take the spare keys", Found(PuzleItemName::LLAVES_REPUESTO),
-             [](Player& player) { player.Fetch(PuzleItemName::LLAVES_REPUESTO); }}};
+            FetchLink("take the spare keys", PuzleItemName::LLAVES_REPUESTO)};
 }
 
 }  // namespace Pilot

@@ -63,12 +63,10 @@ std::vector<ChainLink> HomeLinks() {
     return {
         {"look around", [] { return !TutorialBefore(OPEN_WINDOW); }, LookAround},
         {"open the window", Completion(OPEN_START_ROOM_WINDOW), OpenWindow},
-        {"tie the rope", Completion(PLACE_ROPE),
-         [](Player& player) { UseItemOn(player, PuzleItemName::ROPE, GameScene::BARRIO, PLACE_ROPE); }},
+        UseItemLink("tie the rope", PuzleItemName::ROPE, GameScene::BARRIO, PLACE_ROPE),
         {"climb down", [] { return !TutorialBefore(GET_OUT_WINDOW); }, ClimbDown},
         {"hide in the dog house", [] { return !TutorialBefore(TAKE_MAP); }, HideInDogHouse},
-        {"place the map", Completion(PuzleName::PLACE_MAP),
-         [](Player& player) { UseItemOn(player, PuzleItemName::MAP, GameScene::BARRIO, PuzleName::PLACE_MAP); }},
+        UseItemLink("place the map", PuzleItemName::MAP, GameScene::BARRIO, PuzleName::PLACE_MAP),
     };
 }
 

@@ -69,15 +69,14 @@ void OpenRegister(Player& player) {
 }  // namespace
 
 std::vector<ChainLink> DinerLinks() {
-    return {
-        {"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
-        LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
-        {"read the rota", Completion(READ_TURN_CLOTHES), TonightsCard},
-        {"use the card", Completion(USE_CARD), UseCard},
-        LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
-        {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
-        {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
-        {"take the coin", Found(PuzleItemName::MONEDA), [](Player& player) { player.Fetch(PuzleItemName::MONEDA); }}};
+    return {{"fill the can", Completion(LOAD_COMBUSTIBLE_HOLDER), FillCan},
+            LoadIntoVan("load the can", PuzleItemName::BIDON_GASOLINA, LOAD_KART),
+            {"read the rota", Completion(READ_TURN_CLOTHES), TonightsCard},
+            {"use the card", Completion(USE_CARD), UseCard},
+            LoadIntoVan("load the bay's key", PuzleItemName::LLAVE_ALMACEN_CAFETERIA, ABRIR_GARAJE_CAFETERIA),
+            {"search the bins", Completion(PAPELERA_CAFETERIA), SearchBins},
+            {"open the register", Completion(CAJA_REGISTRADORA), OpenRegister},
+            FetchLink("take the coin", PuzleItemName::MONEDA)};
 }
 
 }  // namespace Pilot

@@ -60,23 +60,19 @@ void PressMachineButton(Player& player) {
 
 std::vector<ChainLink> JacketLinks() {
     return {{"search the jacket", Completion(OPEN_CHAQUETA), OpenJacket},
-            {"take the guard's key", Found(PuzleItemName::LLAVE_GUARDA),
-             [](Player& player) { player.Fetch(PuzleItemName::LLAVE_GUARDA); }}};
+            FetchLink("take the guard's key", PuzleItemName::LLAVE_GUARDA)};
 }
 
 std::vector<ChainLink> CraneLinks() {
     return {{"start the crane", Completion(ACTIVAR_GRUA), StartCrane},
-            {"oil the hatch", Completion(ENGRASAR_PUERTA_TUBERIA),
-             [](Player& player) { UseItemOn(player, PuzleItemName::ACEITERA, park, ENGRASAR_PUERTA_TUBERIA); }},
+            UseItemLink("oil the hatch", PuzleItemName::ACEITERA, park, ENGRASAR_PUERTA_TUBERIA),
             {"take the petrol can", Found(PuzleItemName::BIDON_GASOLINA), TakePetrolCan}};
 }
 
 std::vector<ChainLink> PaintGunLinks() {
-    return {{"put the coin in", Completion(USAR_MONEDA_MAQUINA),
-             [](Player& player) { UseItemOn(player, PuzleItemName::MONEDA, park, USAR_MONEDA_MAQUINA); }},
+    return {UseItemLink("put the coin in", PuzleItemName::MONEDA, park, USAR_MONEDA_MAQUINA),
             {"press the machine's button", Completion(SACAR_PISTOLA_MAQUINA), PressMachineButton},
-            {"take the paint gun", Found(PuzleItemName::PISTOLA_PINTURA),
-             [](Player& player) { player.Fetch(PuzleItemName::PISTOLA_PINTURA); }}};
+            FetchLink("take the paint gun", PuzleItemName::PISTOLA_PINTURA)};
 }
 
 }  // namespace Pilot

@@ -184,6 +184,8 @@ TEST_F(Items, NothingIsDroppedOrShotThroughAWall) {
         RunFor(1);
         EXPECT_LT(item->transform().position().z, 0.33f) << NameOf(item->itemName);
         for (const auto& stone : Scenes::FindAll<PiedraBehaviour>()) EXPECT_LT(stone->transform().position().z, 0.33f);
+        // A paint ball is gone soon after it lands, but its splash stays where it did.
+        for (const auto& splash : Scenes::FindAll<Decal>()) EXPECT_LT(splash->transform().position().z, 0.33f);
         item->object().SetActive(false);
     }
 }

@@ -76,7 +76,8 @@ std::vector<Passage> Passages() {
     return passages;
 }
 
-bool Hits(Vec3 feet, const SceneObject& target, float range) {
+/// Whether the interaction ray reaches the object from here or, for a look, whether nothing stands in the way of it.
+bool Hits(Vec3 feet, const SceneObject& target, float range, bool lookOnly = false) {
     const Vec3 middle = MiddleOf(target);
     if (glm::distance(feet, middle) > range + 2.5f) return false;
     const bool canStand = !Physics::Raycast(feet + Axis::up * 0.2f, Axis::up, 1, PlayerController::instance->techo);
@@ -86,7 +87,7 @@ bool Hits(Vec3 feet, const SceneObject& target, float range) {
             const auto hit = Physics::Raycast(eyes, aim - eyes, range, Ray().interactionLayers, Triggers::Include);
             const bool nothingBetween = !hit || hit->distance > glm::distance(eyes, aim);
             if (hit && &hit->collider->object() == &target) return true;
-            if (nothingBetween && glm::distance(eyes, aim) < range) return true;
+            if (lookOnly && nothingBetween && glm::distance(eyes, aim) < range) return true;
         }
     }
     return false;
@@ -155,7 +156,7 @@ bool Reach::CanUse(const SceneObject& target) const {
 std::vector<Vec3> Reach::PlacesThatSee(const SceneObject& target) const {
     const DoorsAjar ajar;
     std::vector<Vec3> seeing;
-    std::ranges::copy_if(places, std::back_inserter(seeing), [&](Vec3 feet) { return Hits(feet, target, 100); });
+    std::ranges::copy_if(places, std::back_inserter(seeing), [&](Vec3 feet) { return Hits(feet, target, 100, true); });
     return seeing;
 }
 

@@ -351,20 +351,28 @@ TEST_F(Level, OneToastShowsAtATime) {
 TEST_F(Level, TheStickFollowsAFingerWithinItsSquareAtAnyScreenSize) {
     StartRun();
     Input::SetTouchMode(player().mobileInput = true);
-    Input::Push(Raw::Resize{{2560, 1440}});
-    Step(2);
-    const Transform& knob = Joystick::instance->transform();
-    const Vec2 rest = Testing::MiddleOf(knob.object());
-    Testing::PushFinger(0, TouchPhase::Began, rest);
-    for (const Vec2 drag : {Vec2(60, 0), Vec2(500, -81)}) {
+    for (const float stickSize : {0.5f, 1.25f}) {
+        SCOPED_TRACE(stickSize);
+        GameManager::instance->SetSettingsValue(SliderType::JOYSTICK, stickSize);
+        Input::Push(Raw::Resize{{2560, 1440}});
+        Step(2);
+        const Transform& knob = Joystick::instance->transform();
+        const Rect pad = Ui::ScreenRect(*hud().joystick);
+        const Vec2 rest = Testing::MiddleOf(knob.object());
+        Testing::PushFinger(0, TouchPhase::Began, rest);
         Step();
-        Testing::PushFinger(0, TouchPhase::Moved, rest + drag);
+        Testing::PushFinger(0, TouchPhase::Moved, rest + Vec2(30, -20));
+        Step(2);
+        EXPECT_LT(glm::distance(Testing::MiddleOf(knob.object()), rest + Vec2(30, -20)), 2) << "under the finger";
+        Testing::PushFinger(0, TouchPhase::Moved, rest + Vec2(900, -45));
+        Step(2);
+        EXPECT_EQ(knob.localPosition().x, 100) << "at the edge of its square";
+        EXPECT_NEAR(Testing::MiddleOf(knob.object()).y, rest.y - 45, 2);
+        EXPECT_TRUE(pad.Contains(Testing::MiddleOf(knob.object()))) << "still on its pad";
+        Testing::PushFinger(0, TouchPhase::Ended, rest);
+        Step(2);
+        EXPECT_EQ(knob.localPosition(), Vec3(0));
     }
-    Step(2);
-    EXPECT_EQ(knob.localPosition(), Vec3(100, -40, 0));
-    Testing::PushFinger(0, TouchPhase::Ended, rest);
-    Step(2);
-    EXPECT_EQ(knob.localPosition(), Vec3(0));
 }
 
 class Tutorial : public Level {

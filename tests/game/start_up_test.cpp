@@ -154,7 +154,7 @@ TEST_F(StartUp, StoredAndRemoteChoicesOutsideTheirRangeFallBack) {
 }
 
 TEST_F(StartUp, SettingsWidgetsStoreWhatThePlayerChooses) {
-    const auto stickSize = [] { return UiRect::Of(*GameUIManager::instance->joystick).size; };
+    const auto stickSize = [] { return Ui::ScreenRect(*GameUIManager::instance->joystick).size(); };
     const auto dragToTheEnd = [this](const SceneObject& slider) {
         const Rect bar = Ui::ScreenRect(slider);
         Testing::PushFinger(0, TouchPhase::Began, bar.center());

@@ -77,7 +77,6 @@ void GameUIManager::OnCreate() {
         instance = this;
         KeepAcrossScenes(*this);
     }
-    defaultJoystickSize = UiRect::Of(*joystick).size;
     if (!interactIcon) interactIcon = interactButton->Require<UiImage>();
     if (!crawlIcon) crawlIcon = crawlButton->Require<UiImage>();
     if (!hideIcon) hideIcon = hideButton->Require<UiImage>();
@@ -120,7 +119,9 @@ void GameUIManager::OnUpdateInterface() {
 }
 
 void GameUIManager::UpdateJoystickSize() {
-    UiRect::Of(*joystick).size = GameManager::instance->joystick_size * defaultJoystickSize;
+    // Scaled rather than resized, so that the knob's travel stays inside the pad at every size.
+    const float share = GameManager::instance->joystick_size;
+    joystick->transform().SetLocalScale({share, share, 1});
 }
 
 void GameUIManager::OnSkipIntro() {

@@ -100,7 +100,6 @@ private:
     Sprite standupSprite, no_standupSprite;
     Sprite hideSprite, unhideSprite;
     Sprite shootGunSprite, shootSlingshotSprite;
-    Vec2 defaultJoystickSize{0};
 };
 
 }  // namespace Game

@@ -10,9 +10,10 @@ void Joystick::Describe(Fields& fields) {
 }
 
 void Joystick::OnDrag(const PointerEvent& pointer) {
-    // Measured afresh, because the pad moves with the screen's size and the player's setting.
+    // Measured afresh, because the pad moves with the screen's size and the player's setting, which scales it.
     const Vec2 knob = Ui::ScreenRect(object()).center();
-    const Vec2 offset = Vec2(transform().localPosition()) + (pointer.position - knob) / Canvas::Scale();
+    const Vec2 padScale = transform().scale() / transform().localScale();
+    const Vec2 offset = Vec2(transform().localPosition()) + (pointer.position - knob) / (Canvas::Scale() * padScale);
     const auto range = static_cast<float>(MovementRange);
     transform().SetLocalPosition({glm::clamp(glm::trunc(offset), -range, range), 0});
 }

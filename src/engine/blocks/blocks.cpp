@@ -51,16 +51,17 @@ class Roof : public BuildingBlock {
         float rise = 1.5f, overhang = 0.4f;
         bool leanTo = false;
         Finish finish, trim = WallStyle().trim;
-        std::optional<Finish> gable;
+        std::optional<Finish> gable, inside;
         fields.Required("size", size);
         fields("rise", rise);
         fields("overhang", overhang);
         fields("leanTo", leanTo);
         fields("finish", finish);
+        fields("inside", inside);
         fields("trim", trim);
         fields("gable", gable);
 
-        constexpr float thickness = 0.12f, board = 0.05f, gableThickness = 0.2f;
+        constexpr float thickness = 0.12f, board = 0.05f, gableThickness = 0.2f, lining = 0.02f;
         const float run = leanTo ? size.y : size.y / 2;
         const float pitch = glm::degrees(std::atan2(rise, run));
         const float side = size.x / 2 + overhang;
@@ -69,6 +70,8 @@ class Roof : public BuildingBlock {
             const Mat4 frame = Placement({}, {0, 180 * slope, 0}) * Placement({0, 0, -size.y / 2}, {-pitch, 0, 0});
             DrawBox(frame, {-side, 0, -overhang}, {side, thickness, top}, finish);
             CollideBox(frame, {-side, 0, -overhang}, {side, thickness, top});
+            // Boards under the tiles, for a roof that is seen from within.
+            if (inside) DrawBox(frame, {-side, -lining, -overhang}, {side, 0, top}, *inside);
             DrawBox(frame, {-side, -0.06f, -overhang - board}, {side, thickness - 0.02f, -overhang}, trim);
             // The second slope's barge boards are a hair thinner, since they overlap the first's at the ridge.
             const float barge = side + board - 0.004f * slope;
@@ -85,10 +88,15 @@ class Roof : public BuildingBlock {
         for (const float end : {-1.0f, 1.0f}) {
             Draw(Shapes::Extrusion(outline, gableThickness), *gable,
                  Placement({end * (size.x - gableThickness) / 2, 0, 0}, {0, -90, 0}));
+            if (inside) {
+                Draw(Shapes::Extrusion(outline, lining), *inside,
+                     Placement({end * (size.x / 2 - gableThickness - lining / 2), 0, 0}, {0, -90, 0}));
+            }
         }
         if (leanTo) {
-            const float inner = size.x / 2 - gableThickness;
-            DrawBox(here, {-inner, 0, size.y / 2 - gableThickness}, {inner, rise, size.y / 2}, *gable);
+            const float inner = size.x / 2 - gableThickness, back = size.y / 2 - gableThickness;
+            DrawBox(here, {-inner, 0, back}, {inner, rise, size.y / 2}, *gable);
+            if (inside) DrawBox(here, {-inner, 0, back - lining}, {inner, rise, back}, *inside);
         }
     }
 };

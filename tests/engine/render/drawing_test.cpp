@@ -166,6 +166,16 @@ TEST_F(Drawing, WhatAWallHidesIsNotDrawnButWhatAWindowShowsIs) {
     EXPECT_LT(Graphics::LastStatistics().triangles, throughTheWindow / 4);
 }
 
+TEST_F(Drawing, ARoofIsTiledAboveAndLinedBelow) {
+    WriteContent("scenes/roof.yaml", R"(
+        - Environment: {sky: false, fog: false}
+        - static: true
+          Roof: {size: [8, 8], rise: 1, overhang: 0, finish: {material: glow, tint: "#ff0000"}, inside: {material: glow, tint: "#0000ff"}})");
+    LoadScene("roof");
+    EXPECT_THAT(Seen({0, 2, 2}, {0, 0.5f, 2.01f}), IsColor(red));
+    EXPECT_THAT(Seen({0, -1, 2}, {0, 0.5f, 2.01f}), IsColor(blue));
+}
+
 TEST_F(Drawing, ABurstOfParticlesShowsAndDiesAway) {
     Spawn("Camera: {}");
     Atmosphere::Current() = {.fogColor = Color::black, .sky = false};

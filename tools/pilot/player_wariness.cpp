@@ -19,7 +19,6 @@ constexpr float landingMetres = 8;
 constexpr float longestEvasion = 60;
 constexpr float longestWaitToCross = 60;
 constexpr float eyeHeight = 1.2f;
-constexpr float arrivalSlack = 0.45f;
 
 /// Vesk, when he is awake in this map and could catch the player at all.
 VeskBehaviour* Hunter() {

@@ -22,8 +22,6 @@
 namespace Pilot {
 namespace {
 
-/// How near a path has to end to count as arriving.
-constexpr float arrivalSlack = 0.45f;
 /// Less than the ray's own reach, since the pilot never stands exactly where it meant to.
 constexpr float comfortableReach = 1.35f;
 constexpr float crossingCost = 4;

@@ -62,6 +62,9 @@ T& ActionFor(PuzleName puzzle) {
     return Nearest<T>([puzzle](const T& action) { return action.actionName == puzzle; });
 }
 
+/// How near a path has to end to count as arriving.
+inline constexpr float arrivalSlack = 0.45f;
+
 /// The first leg of a way to somewhere.
 struct Way {
     NavPath path;

@@ -253,8 +253,8 @@ void MoveStairsAction::Interact() {
 
     interactionAvailable = false;
     Audio::PlayAt("drag_wood", transform());
-    ladder->SetActive(true);
-    Tweens::Move(transform(), finalPosition->position(), dragSeconds);
+    // Only once it leans on the floor above: on the way there it leads nowhere, for the child or for Vesk.
+    Tweens::Move(transform(), finalPosition->position(), dragSeconds).OnComplete([this] { ladder->SetActive(true); });
 }
 
 }  // namespace Game

@@ -170,7 +170,7 @@ public:
     void Interact() override;
 
     Ref<Transform> finalPosition;
-    /// Its climbing volume, shown once it is dragged.
+    /// Its climbing volume and link, active once it has been dragged all the way.
     Ref<SceneObject> ladder;
     InteractableItemName itemName = InteractableItemName::LADDER;
     const InteractableItemData* data = nullptr;

@@ -1,3 +1,4 @@
+#include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/transition_manager.h"
@@ -181,6 +182,24 @@ TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
         EXPECT_TRUE(reach.CanUse(keys));
         EXPECT_THAT(reach.leaks, testing::IsEmpty());
     }
+}
+
+TEST_F(Sawmill, TheLadderLeadsUpOnlyOnceItStandsAgainstTheGallery) {
+    Arrive();
+    std::vector<std::string> looseLinks;
+    const Log::Listener listener([&](const Log::Entry& entry) {
+        if (entry.text.find("off the navigation mesh") != std::string::npos) looseLinks.push_back(entry.text);
+    });
+    const SceneObject& ladder = Named("Ladder");
+    const SceneObject& climb = Named("Ladder/Climb");
+    const float start = ladder.transform().position().x;
+    player.Use(ladder.Require<MoveStairsAction>());
+    player.Until("the ladder on its way", [&] { return ladder.transform().position().x > start + 1; });
+    EXPECT_FALSE(climb.active()) << "climbable while it was dragged";
+    player.Until("the ladder at the gallery", [&] { return climb.active(); });
+    EXPECT_NEAR(ladder.transform().position().x, Named("LadderStop").transform().position().x, 0.01f);
+    EXPECT_TRUE(OnCatwalk(Reach()));
+    EXPECT_THAT(looseLinks, testing::IsEmpty());
 }
 
 TEST_F(Sawmill, EveryStartPlaceLiesBehindItsGate) {

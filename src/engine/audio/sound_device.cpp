@@ -4,6 +4,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/core/log.h"
 
@@ -23,6 +27,26 @@ ALuint MakeBuffer(const Wave& wave) {
     alBufferData(buffer, wave.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wave.samples.data(),
                  static_cast<ALsizei>(wave.samples.size() * sizeof(std::int16_t)), Wave::rate);
     return buffer;
+}
+
+void LogSystemSoundError(const char* file, int line, const char* function, int, const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    Log::Info("The system's sound layer, in {} ({}:{}): {}", function, file, line, text);
+}
+
+/// Without a sound card, the system's sound layer prints a screenful of its failures to the terminal, which buries
+/// the one plain line that the game gives. Its details go to the log instead.
+void QuietSystemSound() {
+    // Loaded by the sound library later on; opening it first only sets where its messages go.
+    static void* const layer = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (!layer) return;
+    if (const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(layer, "snd_lib_error_set_handler")))
+        setHandler(LogSystemSoundError);
 }
 
 ALint Ask(ALuint source, ALenum property) {
@@ -54,6 +78,7 @@ struct SoundDevice::Native {
 };
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenDefault() {
+    QuietSystemSound();
     return Native::Adopt(alcOpenDevice(nullptr), nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include "game/ui/select_map_window_controller.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/use_animation_action.h"
+#include "game/world/vesk_diary.h"
 #include "support/gestures.h"
 
 namespace Game {
@@ -97,24 +98,51 @@ TEST_F(Level, TheMapRefusesAChasedPlayerAndAnyoneGoingHomeWithoutTheKeys) {
     EXPECT_TRUE(player().canMove);
 }
 
-TEST_F(Level, AToastOverAWindowStandsClearOfItsTitleOnAWideScreen) {
+TEST_F(Level, AToastOverAWindowCoversNoneOfItsWritingOnAnyShapeOfScreen) {
     StartRun(GameScene::PARQUE);
-    Input::Push(Raw::Resize{{1680, 720}});
     const SceneObject& line = *MessagesManager::instance->msgContent;
-    const SceneObject& title = *SelectMapWindowController::instance->window->Find("Title");
     const auto apart = [](const Rect& a, const Rect& b) {
         return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
     };
-    level().OnMakePuzleAction(PuzleName::READ_MAP, false);
-    RunFor(0.5f);
-    Choose(GameScene::BARRIO);
-    RunFor(0.5f);
-    ASSERT_EQ(Toast(), Translate("message_needcagekey"));
-    EXPECT_TRUE(apart(Ui::ScreenRect(line), Ui::ScreenRect(title)));
-
-    Send("mapselection_back");
-    Step(2);
-    EXPECT_GT(Ui::ScreenRect(line).min.y, Screen::Size().y * 0.75f) << "back at the top over the world";
+    const auto expectClear = [&](const SceneObject& window) {
+        const Rect toast = Ui::ScreenRect(line);
+        for (const Ref<Text>& text : window.GetAllBelow<Text>()) {
+            if (!text->text().empty()) EXPECT_TRUE(apart(toast, Ui::ScreenRect(text->object()))) << text->text();
+        }
+        for (const Ref<Control>& control : window.GetAllBelow<Control>())
+            EXPECT_TRUE(apart(toast, Ui::ScreenRect(control->object()))) << control->object().Path();
+    };
+    const struct {
+        Ref<SceneObject> window;
+        std::function<void()> open;
+        const char* close;
+    } windows[] = {
+        {SelectMapWindowController::instance->window, [&] { level().OnMakePuzleAction(PuzleName::READ_MAP, false); },
+         "mapselection_back"},
+        {VeskDiaryWindowController::instance->window, [] { VeskDiaryWindowController::instance->ShowWindow(); },
+         "closediary_clickevent"},
+    };
+    for (const IVec2 screen : {IVec2(1024, 768), IVec2(1280, 720), IVec2(1680, 720)}) {
+        Input::Push(Raw::Resize{screen});
+        for (const Language language : AllEnumerators<Language>()) {
+            Localization::SetLanguage(language);
+            for (const auto& [window, open, close] : windows) {
+                SCOPED_TRACE(
+                    fmt::format("{} at {}x{} in {}", window->parent()->name, screen.x, screen.y, NameOf(language)));
+                open();
+                RunFor(0.5f);
+                // The longest that follows the player onto the route map, in the tutorial.
+                MessagesManager::instance->ShowLocalizedMessage("tutorial_message_11_2", 10);
+                Step(2);
+                ASSERT_EQ(Toast(), Translate("tutorial_message_11_2"));
+                expectClear(*window);
+                Send(close);
+                Step(2);
+                EXPECT_GT(Ui::ScreenRect(line).min.y, Screen::Size().y * 0.75f) << "back at the top over the world";
+                MessagesManager::instance->ForceHideMessage();
+            }
+        }
+    }
 }
 
 TEST_F(Level, TheSpareKeysBringTheEndingAndTheNextRunStartsAfresh) {

@@ -11,6 +11,8 @@ namespace {
 
 constexpr float fadeInSeconds = 0.35f;
 constexpr float fadeOutSeconds = 0.25f;
+/// Below a window the line keeps close to the edge of the screen, clear of the buttons at the foot of a window's card.
+constexpr float marginBelowWindow = 10;
 
 /// A window or a house card over the world; not the look zone, nor the fade of a scene change.
 bool WindowIsUp() {
@@ -30,6 +32,7 @@ void MessagesManager::OnCreate() {
     instance = this;
     KeepAcrossScenes(*this);
     canvasGroup = msgContent->Require<CanvasGroup>();
+    topPosition = UiRect::Of(*msgContent).position.y;
     DisableMessage();
 }
 
@@ -45,7 +48,7 @@ void MessagesManager::PlaceAtBottom(bool bottom) {
     UiRect& rect = UiRect::Of(*msgContent);
     rect.anchorMin.y = rect.anchorMax.y = 1 - rect.anchorMin.y;
     rect.pivot.y = 1 - rect.pivot.y;
-    rect.position.y = -rect.position.y;
+    rect.position.y = bottom ? marginBelowWindow : topPosition;
 }
 
 void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {

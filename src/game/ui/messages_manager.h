@@ -36,6 +36,7 @@ private:
 
     Ref<CanvasGroup> canvasGroup;
     float alpha = 1;
+    float topPosition = 0;
     bool atBottom = false;
 };
 

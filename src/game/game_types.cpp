@@ -51,7 +51,7 @@ void RegisterGameTypes(TypeRegistry& types) {
               GameplayPauseController, GameOverWindowController, CompleteGameWindowController,
               SelectMapWindowController, MapSelectionItemBehaviour>();
 
-    types.Add<AdsManager, GhostModeAdsPopup, GhostCutscenes, HintCutscene, CutsceneAdEventListener,
+    types.Add<AdsManager, GhostModeAdsPopup, GhostCutscenes, HintCutscene, JacketPlaceOfTheRun, CutsceneAdEventListener,
               CheckVideoAvailableBehaviour, RI_AdsManager, RI_Behaviour_ExtraLife, RemoteConfigManager,
               PartnerPromoManager>();
 

@@ -5,6 +5,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/flow/persistence.h"
 #include "game/ui/windows.h"
+#include "game/world/puzles_manager.h"
 
 namespace Game {
 namespace {
@@ -117,6 +118,16 @@ void GhostCutscenes::TryRemoveHintsEmpty() {
 void HintCutscene::Describe(Fields& fields) {
     fields("available", available);
     fields.Required("sceneToPlayHint", sceneToPlayHint);
+}
+
+void JacketPlaceOfTheRun::Describe(Fields& fields) {
+    fields.Required("places", places);
+    fields.Expect(!places.empty(), "places", "at least one place");
+}
+
+void JacketPlaceOfTheRun::OnEnable() {
+    const int place = PuzlesManager::instance ? PuzlesManager::instance->idChaqueta : 0;
+    for (int i = 0; i < std::ssize(places); ++i) places[i]->SetActive(i == place);
 }
 
 Task<> CutsceneAdEventListener::WaitForAd() {

@@ -74,6 +74,18 @@ public:
     std::string sceneToPlayHint;
 };
 
+/// On the jacket's hint cut-scene: of the places it can stage, in the order of the park's jackets, it shows only the
+/// one where this run's jacket lies, so that the hint does not send the player to the wrong one.
+class JacketPlaceOfTheRun : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    std::vector<Ref<SceneObject>> places;
+
+private:
+    void OnEnable() override;
+};
+
 /// On every ghost cut-scene: its timeline sends the signal "ShowAd" at the moment for the advertisement.
 class CutsceneAdEventListener : public Component, public IAnimationEventListener {
 public:

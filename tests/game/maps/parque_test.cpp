@@ -1,6 +1,7 @@
 #include "engine/localization/localization.h"
 #include "engine/render/model_renderer.h"
 #include "engine/ui/text.h"
+#include "game/ads/ghost_mode.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/gameplay_controller_parque.h"
 #include "game/maps/map_test.h"
@@ -85,6 +86,32 @@ TEST_F(Park, BothVisitsCanBePlayedWithKeysAndByTouch) {
         player.Travel(GameScene::ALMACEN);
     }
     EXPECT_EQ(jackets.size(), 3);
+}
+
+TEST_F(Park, TheJacketsHintCutSceneShowsItWhereThisRunLeftIt) {
+    // Whether a thing of the model that holds the jacket on the stage stands by the jacket in the park.
+    const auto besideTheJacket = [](const SceneObject& place) {
+        const auto& park = static_cast<GameplayControllerParque&>(*GamePlayController::instance);
+        const Vec3 jacket = park.usingChaqueta->transform().position();
+        const auto& model = place.Require<ModelRenderer>().model();
+        const std::vector<Ref<ModelRenderer>> things = Scenes::FindAll<ModelRenderer>();
+        return std::ranges::any_of(things, [&](const Ref<ModelRenderer>& thing) {
+            return thing->model() == model && glm::distance(thing->transform().position(), jacket) < 1.2f;
+        });
+    };
+    // These runs leave the jacket in each of its three places.
+    for (const std::uint64_t seed : {1, 2, 7}) {
+        SCOPED_TRACE(seed);
+        Start(seed);
+        Arrive();
+        SceneObject& hint = *Scenes::FindObject("JacketHint", Search::All);
+        hint.SetActive(true);
+        session.Wait(1);
+        session.Shot("jacket hint");
+        for (const Ref<SceneObject>& place : hint.Require<JacketPlaceOfTheRun>().places)
+            EXPECT_EQ(place->active(), besideTheJacket(*place)) << place->name;
+        hint.SetActive(false);
+    }
 }
 
 TEST_F(Park, EachGateHoldsUntilItIsOpened) {

@@ -139,7 +139,7 @@ TEST_F(CloudTest, TheHubSkipsExactlyTheNamedBackEndsAndKeepsTheirOrder) {
 }
 
 TEST_F(CloudTest, TheUserAndTheActivatedValuesOutlastAFailedFetch) {
-    Files::Replace(dataDir() / "remote-config.json", R"({"big": 5000000000})");
+    Files::Replace(dataDir() / "remote-config.json", R"({"big": 5000000000, "loud": " TRUE ", "one": 1})");
     StartBasic();
     const std::string user = container().Resolve<ICloudAuthenticator>().ID();
     StartBasic("cloud: {fetchFails: true}");
@@ -156,7 +156,12 @@ TEST_F(CloudTest, TheUserAndTheActivatedValuesOutlastAFailedFetch) {
     EXPECT_EQ(version, Application::Version());
     EXPECT_FALSE(loader.TryLoadValue("big", small));
     EXPECT_THROW(loader.TryLoadValue("big", unsupported), std::logic_error);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Could not INT parse value for big")));
+    bool loud = false;
+    EXPECT_TRUE(loader.TryLoadValue("loud", loud) && loud);
+    EXPECT_FALSE(loader.TryLoadValue("one", loud) || loud);
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("CLOUD BACKEND REMOTE CONFIG: Could not INT parse value for big"),
+                            HasSubstr("CLOUD BACKEND REMOTE CONFIG: Could not BOOL parse value for one")));
 
     container().Resolve<ICloudAuthenticator>().SignOut();
     EXPECT_EQ(container().Resolve<ICloudAuthenticator>().ID(), "undefined");

@@ -107,15 +107,21 @@ class BackendCloudRemoteConfigInitializer : public CloudRemoteConfigInitializerB
 
 class BackendCloudRemoteConfigLoader : public CloudRemoteConfigLoaderBase {
     bool TryLoad(const std::string& parameterName, Value& value) override {
-        // In the order of Value's alternatives.
-        constexpr const char* kinds[] = {"STRING", "BOOL", "DOUBLE", "INT", "LONG"};
+        // In the order of Value's alternatives; a text always reads.
+        constexpr const char* parseErrors[] = {
+            "",
+            "CLOUD BACKEND REMOTE CONFIG: Could not BOOL parse value for ",
+            "CLOUD BACKEND REMOTE CONFIG: Could not DOUBLE parse value for ",
+            "CLOUD BACKEND REMOTE CONFIG: Could not INT parse value for ",
+            "CLOUD BACKEND REMOTE CONFIG: Could not LONG parse value for ",
+        };
         const std::optional<std::string> text = CloudBackend().Value(parameterName);
         if (!text) {
             Log::Error("CLOUD BACKEND REMOTE CONFIG: Could not find value {}", parameterName);
             return false;
         }
         if (std::visit([&](auto& held) { return Parse(*text, held); }, value)) return true;
-        Log::Error("CLOUD BACKEND REMOTE CONFIG: Could not {} parse value for {}", kinds[value.index()], parameterName);
+        Log::Error("{}{}", parseErrors[value.index()], parameterName);
         return false;
     }
 };

@@ -135,10 +135,10 @@ int GetToday() {
 std::string TimeLeftToString(std::int64_t seconds) {
     const std::int64_t days = seconds / day, hours = seconds % day / hour, minutes = seconds % hour / minute;
     std::string text;
-    if (days > 0) text += fmt::format("{}d ", days);
-    if (hours > 0) text += fmt::format("{}h ", hours);
-    if (days <= 0 && minutes > 0) text += fmt::format("{}m ", minutes);
-    if (days <= 0 && hours <= 0 && seconds % minute > 0) text += fmt::format("{}s ", seconds % minute);
+    if (days > 0) text += fmt::format("{}{}", days, CONST_D);
+    if (hours > 0) text += fmt::format("{}{}", hours, CONST_H);
+    if (days <= 0 && minutes > 0) text += fmt::format("{}{}", minutes, CONST_M);
+    if (days <= 0 && hours <= 0 && seconds % minute > 0) text += fmt::format("{}{}", seconds % minute, CONST_S);
     return text;
 }
 
@@ -148,7 +148,7 @@ std::string TimeLeftToString(Date date) {
 
 std::string TimeLeftToStringInNumbers(std::int64_t seconds) {
     std::string text = TimeLeftToString(seconds);
-    if (text.find('m') == text.npos) text.insert(text.find_last_of("dh") + 1, "00:");
+    if (text.find(CONST_M) == text.npos) text.insert(text.find_last_of("dh") + 1, CONST_00);
     std::erase_if(text, [](char c) { return c != ':' && !std::isdigit(c); });
     return text;
 }

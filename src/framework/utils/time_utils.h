@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Zavrolen::Utils {
 
@@ -13,6 +14,9 @@ using Date = std::chrono::sys_time<std::chrono::duration<std::int64_t, std::rati
 namespace TimeUtils {
 
 inline constexpr Date earliestDate = std::chrono::sys_days(std::chrono::year(1) / 1 / 1);
+
+/// The units of a time left, each with the blank after it, and what stands for minutes left out.
+inline constexpr std::string_view CONST_D = "d ", CONST_H = "h ", CONST_M = "m ", CONST_S = "s ", CONST_00 = "00:";
 
 Date UtcNow();
 Date LocalNow();

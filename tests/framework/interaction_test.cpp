@@ -45,6 +45,23 @@ TEST_F(InteractionKit, ALockedDoorRattlesUntilItsEventAndThenSwingsOnce) {
     EXPECT_FALSE(Named("Key").Require<ZInteractable>().canInteract);
 }
 
+TEST_F(InteractionKit, TheFirstFailingConditionEndsTheAskingAndADisabledOneAsksNone) {
+    Spawn(R"(
+        children:
+          - {name: Said, ZInteractable: {}, DebugLog: {log: said}}
+          - {name: Open, CheckEvent: {eventID: Shut, invertCondition: true}}
+          - {name: Shut, CheckEvent: {eventID: Shut}, InteractZInteractableOnConditionFails: {zInteractable: Said}}
+          - {name: Late, CheckEvent: {eventID: Shut}, InteractZInteractableOnConditionFails: {zInteractable: Said}}
+          - {name: Box, ZInteractable: {checkConditions: [Open, Shut, Late]}, DebugLog: {log: opened}})");
+    Step();
+    Use("Box");
+    EXPECT_EQ(CountLogged("said"), 1);
+    Named("Box").Require<ZInteractable>().Disable();
+    Use("Box");
+    EXPECT_EQ(CountLogged("said"), 1);
+    EXPECT_EQ(CountLogged("opened"), 0);
+}
+
 TEST_F(InteractionKit, ARotationMatchesItsNegativeButNotAFifthOfADegreeOff) {
     Spawn("{name: Dial, CheckRotation: {transformToCheck: ., desiredRotation: Mark}, children: [{name: Mark}]}");
     auto& condition = Named("Dial").Require<ZCheckCondition>();

@@ -76,6 +76,20 @@ TEST_F(Online, TheTimeServiceIsAskedOnlyWhenTheClockHasJumped) {
     EXPECT_EQ(now(), "2030-01-01T10:30:00Z");
 }
 
+TEST_F(Online, TheLocalClockCountsAsItStandsAndOnlyOneLayoutParses) {
+    Time::SetCalendar(std::chrono::sys_days(2030y / 1 / 1), 2h);
+    const std::int64_t now = TimeUtils::NowSeconds();
+    EXPECT_EQ(TimeUtils::ParseDateToString(TimeUtils::SecondsToDate(now)), "2030-01-01T02:00:00Z");
+    EXPECT_FALSE(TimeUtils::IsNowAfterDate(now));
+    EXPECT_TRUE(TimeUtils::IsNowAfterDate(TimeUtils::SecondsToDate(now)));
+    EXPECT_EQ(TimeUtils::TimeLeftToString(TimeUtils::SecondsToDate(now + 61)), "1m 1s ");
+
+    EXPECT_EQ(TimeUtils::ParseDateTime("2030-02-28T23:59:59Z"), std::chrono::sys_days(2030y / 3 / 1) - 1s);
+    for (const char* text : {"2030-02-29T00:00:00Z", "2030-01-01 00:00:00Z", "2030-01-01T00:00:00+01:00"}) {
+        EXPECT_THROW(TimeUtils::ParseDateTime(text), std::invalid_argument) << text;
+    }
+}
+
 TEST(TimeLeft, ShowsTheTwoLargestUnits) {
     const std::tuple<int, const char*, const char*> cases[] = {
         {90061, "1d 1h ", "25:01:01"}, {3661, "1h 1m ", "01:01:01"}, {3600, "1h ", "01:00:00"},

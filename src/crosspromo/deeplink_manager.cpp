@@ -103,8 +103,7 @@ Routine DeeplinkManager::SendVerification(WebRequest request, Attribution attrib
     SafeLog::Info("Respuesta de verificación: {}", response.body);
     const InstallVerifyResponse reply = ReadVerdict(response.body);
     if (!reply.success) co_return SafeLog::Error("Verificación falló: {}", reply.message);
-    Announce(attribution, reply, reply.campaign_id, reply.campaign_name);
-    Log::Info("Verificación exitosa");
+    Announce(attribution, reply, reply.campaign_id, reply.campaign_name, "Verificación exitosa");
 }
 
 void DeeplinkManager::SendAttributionDataToBackend(const Attribution& attribution) {
@@ -127,17 +126,20 @@ Routine DeeplinkManager::SendAttribution(WebRequest request, Attribution attribu
     SafeLog::Info("Respuesta de atribución: {}", response.body);
     const InstallVerifyResponse reply = ReadVerdict(response.body);
     if (!reply.success) co_return SafeLog::Error("Atribución falló: {}", reply.message);
-    Announce(attribution, reply, attribution.Datum("utm_campaign"), attribution.Datum("utm_campaign"));
-    Log::Info("Atribución enviada exitosamente.");
+    Announce(attribution, reply, attribution.Datum("utm_campaign"), attribution.Datum("utm_campaign"),
+             "Atribución enviada exitosamente.");
 }
 
 void DeeplinkManager::Announce(const Attribution& attribution, const InstallVerifyResponse& reply,
-                               const std::string& campaignId, const std::string& campaignName) {
+                               const std::string& campaignId, const std::string& campaignName,
+                               std::string_view accepted) {
     InstallVerifyTrack track(attribution.trackingToken, Device::UniqueIdentifier(), Application::Identifier());
     track.SetAttributionSource(attribution.source, attribution.DataJson());
     track.SetInstallVerifyResponse(reply);
     track.SetCampaignData(campaignId, campaignName);
     OnInstallReferrerReceived.Raise(track);
+    // The acceptance is logged before the reward check that it leads to.
+    Log::Info("{}", accepted);
     if (autoCheckRewardsAfterVerification) RewardManager::Instance().CheckAndClaimPendingRewards();
 }
 

@@ -29,7 +29,7 @@ private:
     Routine SendVerification(WebRequest request, Attribution attribution);
     Routine SendAttribution(WebRequest request, Attribution attribution);
     void Announce(const Attribution& attribution, const InstallVerifyResponse& reply, const std::string& campaignId,
-                  const std::string& campaignName);
+                  const std::string& campaignName, std::string_view accepted);
 
     static inline Ref<DeeplinkManager> _instance;
     AdvertisementIdProvider _advertisementIdProvider;

@@ -170,6 +170,13 @@ TEST_F(InstallTest, AnAcceptedInstallClaimsItsRewardWhenTheSceneSaysSo) {
     ASSERT_TRUE(RunUntil([] { return Named("Prize").active(); }));
     EXPECT_THAT(Sent(Route::rewards), ElementsAre("GET /api/v2/rewards/pending bearer"));
     EXPECT_THAT(Sent(Route::claim), ElementsAre("POST /api/v2/rewards/claim bearer form tracking_token=t"));
+    const std::vector<std::string> lines = LogLines();
+    const auto lineOf = [&](std::string_view text) {
+        return std::ranges::find_if(lines,
+                                    [&](const std::string& line) { return line.find(text) != std::string::npos; }) -
+               lines.begin();
+    };
+    EXPECT_LT(lineOf("Verificación exitosa"), lineOf("Checking for pending rewards..."));
 }
 
 TEST_F(InstallTest, OverlappingChecksGrantEachRewardOnceAndAFailedClaimWaitsForALaterCheck) {

@@ -188,6 +188,7 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {R"({"store_url": "market://details?id=x"})", {"market://details?id=x"}},
         {R"({"store_url": ["https://example.invalid"]})", {fallback}},
+        {R"({"tracking_token": "custom"})", {fallback}},
         {R"({"store_url": "file:///etc/passwd"})", {}},
         {R"({"store_url": "mailto:someone@example.invalid"})", {}},
         {R"({"store_url": "https://exa)", {}},
@@ -201,6 +202,8 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
         Press("ImageContainer/Medium");
         ASSERT_TRUE(UntilLogged("Response: ", ++answered));
         EXPECT_EQ(Links::Opened(), opened) << reply;
+        // Only a store's address is worth keeping the token for.
+        EXPECT_EQ(StoredSettings::GetString("last_tracking_token"), "") << reply;
     }
 
     server.SetFault(Route::click, Fault::error);

@@ -66,6 +66,9 @@ TEST_F(InstallTest, TheAdvertisingIdIsAskedForUntilThereIsOneAndThenKept) {
                                                             {"{id: a, fails: true}", "/"},
                                                             {"{id: b}", "GAID/b"},
                                                             {"{id: c}", "GAID/b"}};
+    // An identifier stored without its kind is not one.
+    StoredSettings::SetString("zcp_ad_id", "old");
+    StoredSettings::Save();
     for (const auto& [settings, expected] : launches) {
         Launch(fmt::format("advertisingId: {}", settings));
         EXPECT_EQ(manager().ZavIDType + "/" + manager().ZavID, expected) << settings;

@@ -469,17 +469,58 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
 void ShotPainter::PaintSky(const Shot& shot) {
     if (!sky_ || sky_->atmosphere != shot.atmosphere) {
         const Sky made(shot.atmosphere);
+        const auto twice = [](std::vector<std::uint32_t> indices) {
+            indices.insert(indices.end(), indices.begin(), indices.end());
+            return indices;
+        };
         sky_.emplace(shot.atmosphere);
-        Fill(sky_->dome, made.dome.vertices, made.dome.indices, GL_STATIC_DRAW);
-        Fill(sky_->lights, made.lights.vertices, made.lights.indices, GL_STATIC_DRAW);
-        sky_->domeIndices = made.dome.indices.size();
-        sky_->lightIndices = made.lights.indices.size();
+        Fill(sky_->dome, made.dome.vertices, twice(made.dome.indices), GL_STATIC_DRAW);
+        Fill(sky_->stars, made.stars.vertices, twice(made.stars.indices), GL_STATIC_DRAW);
+        Fill(sky_->moon, made.moon.vertices, made.moon.indices, GL_STATIC_DRAW);
+        sky_->domeStarts = made.domeStarts;
+        sky_->starStarts = made.starStarts;
+        sky_->moonIndices = made.moon.indices.size();
     }
+    const auto paintInView = [&](const GpuMesh& mesh, const auto& starts, float margin) {
+        const auto [first, count] = SkyInView(margin);
+        const int last = first + count;
+        const std::uint32_t end =
+            last <= Sky::sectors ? starts[last] : starts[Sky::sectors] + starts[last - Sky::sectors];
+        if (end > starts[first]) PaintIndices(mesh, starts[first], end - starts[first]);
+    };
     Use(sky | plain, shot);
-    PaintIndices(sky_->dome, 0, sky_->domeIndices);
+    paintInView(sky_->dome, sky_->domeStarts, 0);
     glEnable(GL_BLEND);
     Use(sky | sprite, shot);
-    PaintIndices(sky_->lights, 0, sky_->lightIndices);
+    paintInView(sky_->stars, sky_->starStarts, Sky::starReach);
+    if (const Vec3 moon = shot.atmosphere.TowardsMoon(); InView({&moon, 1}, Sky::moonReach))
+        PaintIndices(sky_->moon, 0, sky_->moonIndices);
+}
+
+std::pair<int, int> ShotPainter::SkyInView(float margin) const {
+    std::array<bool, Sky::sectors> seen;
+    for (int sector = 0; sector < Sky::sectors; ++sector) {
+        const Vec3 bounds[] = {Sky::Edge(sector), Sky::Edge(sector + 1), Axis::up};
+        seen[sector] = InView(bounds, margin);
+    }
+    // The view is one cone, so what it sees of the sky is one run round the horizon, or the whole of it.
+    const auto wrapped = [&](int sector) { return seen[(sector + Sky::sectors) % Sky::sectors]; };
+    int first = 0;
+    while (first < Sky::sectors && !(seen[first] && !wrapped(first - 1))) ++first;
+    if (first == Sky::sectors) return {0, seen[0] ? Sky::sectors : 0};
+    int count = Sky::sectors;
+    while (!wrapped(first + count - 1)) --count;
+    return {first, count};
+}
+
+bool ShotPainter::InView(std::span<const Vec3> directions, float margin) const {
+    const Mat4 rows = glm::transpose(viewProjection_);
+    for (const Vec4 side : {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1], rows[3] - rows[1]}) {
+        const Vec3 inwards = Normalized(Vec3(side));
+        if (std::ranges::all_of(directions, [&](Vec3 direction) { return glm::dot(inwards, direction) < -margin; }))
+            return false;
+    }
+    return true;
 }
 
 void ShotPainter::PaintSprites(const Shot& shot, const Sprites& sprites) {

@@ -68,10 +68,24 @@ struct Shot {
 
 /// The dome with its clouds, then the stars and the moon, as directions.
 struct Sky {
+    /// Slices by heading, so that only those in view are drawn. Each spans at most the space between the horizon at
+    /// its two edges and the zenith.
+    static constexpr int sectors = 8;
+    /// How far the corners of a star's patch, and of the moon's halo, reach from its direction.
+    static constexpr float starReach = 0.009f, moonReach = 0.32f;
+
     explicit Sky(const Atmosphere& atmosphere);
 
+    /// The horizon at the edge of a sector, which runs from it towards the next.
+    static Vec3 Edge(int sector);
+
     Sprites dome;
-    Sprites lights;
+    /// A sector after another.
+    Sprites stars;
+    /// The moon over its halo, after all the stars.
+    Sprites moon;
+    /// Where each sector's indices begin, and where the last ends.
+    std::array<std::uint32_t, sectors + 1> domeStarts{}, starStarts{};
 };
 
 /// Turns shots into pixels. It holds all that lives in the window's context.
@@ -102,8 +116,10 @@ private:
     struct Draw;
     struct SkyMeshes {
         Atmosphere atmosphere;
-        GpuMesh dome, lights;
-        std::size_t domeIndices = 0, lightIndices = 0;
+        /// The sectors' indices twice round, so that any run of neighbours is one range.
+        GpuMesh dome, stars, moon;
+        std::array<std::uint32_t, Sky::sectors + 1> domeStarts, starStarts;
+        std::size_t moonIndices = 0;
     };
 
     void PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size);
@@ -114,6 +130,9 @@ private:
     std::vector<Draw> Cull(const Shot& shot);
     void PaintBatch(const Shot& shot, const Draw& draw);
     void PaintSky(const Shot& shot);
+    /// The first of the sky's sectors that may be in sight, and how many follow it round to the last that may be.
+    std::pair<int, int> SkyInView(float margin) const;
+    bool InView(std::span<const Vec3> directions, float margin) const;
     void PaintSprites(const Shot& shot, const Sprites& sprites);
     void PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count);
     const Gl::Program& Use(unsigned features, const Shot& shot);

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int columns = 56, rows = 18;
 constexpr int starCount = 700;
-constexpr float moonRadius = 0.05f;
+constexpr float moonRadius = 0.05f, moonHalo = moonRadius * 4.5f;
 
 /// From 0 to 1: long, soft banks that leave most of the sky clear.
 float Cloud(Vec3 direction) {
@@ -34,18 +34,28 @@ Sky::Sky(const Atmosphere& atmosphere) {
         for (int column = 0; column <= columns; ++column) {
             const float height = 90 * std::pow(static_cast<float>(row) / rows, 1.4f);
             const Vec3 direction = FromEuler({-height, 360.0f * column / columns, 0}) * Axis::forward;
-            const auto at = static_cast<std::uint32_t>(dome.vertices.size());
             dome.vertices.push_back({.position = direction, .color = ToPixel({SkyColor(atmosphere, direction), 1})});
-            if (row == 0 || column == 0) continue;
-            dome.indices.insert(dome.indices.end(),
-                                {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
         }
     }
+    static_assert(columns % sectors == 0);
+    for (int sector = 0; sector < sectors; ++sector) {
+        domeStarts[sector] = static_cast<std::uint32_t>(dome.indices.size());
+        for (int column = sector * columns / sectors + 1; column <= (sector + 1) * columns / sectors; ++column) {
+            for (int row = 1; row <= rows; ++row) {
+                const auto at = static_cast<std::uint32_t>(row * (columns + 1) + column);
+                dome.indices.insert(dome.indices.end(),
+                                    {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
+            }
+        }
+    }
+    domeStarts[sectors] = static_cast<std::uint32_t>(dome.indices.size());
 
-    const auto add = [&](Vec3 direction, float radius, Vec4 color, std::uint8_t texture) {
+    const auto add = [](Sprites& sprites, Vec3 direction, float radius, Vec4 color, std::uint8_t texture) {
         const auto [right, up] = FaceAxes(-direction);
-        lights.Add(direction, right * radius, up * radius, color, texture);
+        sprites.Add(direction, right * radius, up * radius, color, texture);
     };
+    // Stars add their light, so the order in which they are drawn changes nothing.
+    std::array<Sprites, sectors> bySector;
     RandomStream random(7);
     for (int i = 0; i < starCount; ++i) {
         const float height = random.Range(0.08f, 1.0f), yaw = random.Range(0.0f, 360.0f);
@@ -53,12 +63,22 @@ Sky::Sky(const Atmosphere& atmosphere) {
         const float magnitude = std::pow(random.Value(), 4.0f);
         const Vec3 color = glm::mix(Vec3(0.75f, 0.85f, 1), Vec3(1, 0.93f, 0.8f), random.Value());
         const float clear = (1 - Cloud(direction)) * glm::smoothstep(0.05f, 0.35f, height);
-        add(direction, 0.003f + 0.003f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0},
-            MaterialTextures::softSpot);
+        add(bySector[std::min(static_cast<int>(yaw / 360 * sectors), sectors - 1)], direction,
+            0.003f + 0.003f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0}, MaterialTextures::softSpot);
     }
-    add(atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0},
-        MaterialTextures::softSpot);
-    add(atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
+    for (int sector = 0; sector < sectors; ++sector) {
+        starStarts[sector] = static_cast<std::uint32_t>(stars.indices.size());
+        const auto first = static_cast<std::uint32_t>(stars.vertices.size());
+        stars.vertices.insert(stars.vertices.end(), bySector[sector].vertices.begin(), bySector[sector].vertices.end());
+        for (const std::uint32_t index : bySector[sector].indices) stars.indices.push_back(first + index);
+    }
+    starStarts[sectors] = static_cast<std::uint32_t>(stars.indices.size());
+    add(moon, atmosphere.TowardsMoon(), moonHalo, {atmosphere.moonColor.rgb() * 0.8f, 0}, MaterialTextures::softSpot);
+    add(moon, atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
+}
+
+Vec3 Sky::Edge(int sector) {
+    return FromEuler({0, 360.0f * static_cast<float>(sector) / sectors, 0}) * Axis::forward;
 }
 
 }  // namespace Engine

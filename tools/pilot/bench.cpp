@@ -21,6 +21,8 @@ namespace {
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int stopsPerMap = 40;
+/// In a window: long enough at each stop for the enemy to move, and for the menu's camera to swing one way and back.
+constexpr int windowFramesPerStop = 6, windowMenuFrames = 13 * 60;
 constexpr GameScene playableMaps[] = {GameScene::BARRIO, GameScene::CASETA, GameScene::CAFETERIA, GameScene::ALMACEN,
                                       GameScene::PARQUE};
 
@@ -94,32 +96,75 @@ std::vector<std::pair<Vec3, float>> Stops() {
     return stops;
 }
 
+void StandAt(const std::pair<Vec3, float>& stop) {
+    PlayerController::instance->PlaceAt(stop.first);
+    PlayerController::instance->transform().SetEuler({0, stop.second, 0});
+    SimpleSmoothMouseLook::instance->Initialize();
+}
+
+void WakeEnemy() {
+    if (!VeskBehaviour::instance->object().active()) VeskSceneController::instance->StartVeskInNewScene();
+}
+
 std::string BenchMap(Session& session, GameScene map) {
     const double load = TimeLoad(session, map);
     SkipArrival(session);
-    if (!VeskBehaviour::instance->object().active()) VeskSceneController::instance->StartVeskInNewScene();
+    WakeEnemy();
 
-    std::vector<double> logic, frames[3];
+    std::vector<double> logic, frames[3], triangles[3];
     int drawCalls = 0;
     for (const int quality : {0, 1, 2}) {
         Graphics::SetQuality(quality);
-        for (const auto& [place, heading] : Stops()) {
-            PlayerController::instance->PlaceAt(place);
-            PlayerController::instance->transform().SetEuler({0, heading, 0});
-            SimpleSmoothMouseLook::instance->Initialize();
+        for (const auto& stop : Stops()) {
+            StandAt(stop);
             // The mean of a few frames, so that the enemy's perception, which runs in every twelfth, is in it.
             constexpr int logicFrames = 12;
             logic.push_back(TimeOf([&] { session.Wait(logicFrames * session.frameSeconds()); }) / logicFrames);
             frames[quality].push_back(TimeDrawnFrame(session));
             drawCalls = std::max(drawCalls, Graphics::LastStatistics().drawCalls);
+            triangles[quality].push_back(Graphics::LastStatistics().triangles);
         }
     }
     return fmt::format(
-        R"("{}": {{"logicMs": {:.3f}, "loadMs": {:.0f}, "drawCalls": {}, "frameMs": [{:.2f}, {:.2f}, {:.2f}]}})",
-        NameOf(map), Median(logic), load, drawCalls, Median(frames[0]), Median(frames[1]), Median(frames[2]));
+        R"("{}": {{"logicMs": {:.3f}, "loadMs": {:.0f}, "drawCalls": {}, "frameMs": [{:.2f}, {:.2f}, {:.2f}], )"
+        R"("triangles": [{:.0f}, {:.0f}, {:.0f}]}})",
+        NameOf(map), Median(logic), load, drawCalls, Median(frames[0]), Median(frames[1]), Median(frames[2]),
+        Median(triangles[0]), Median(triangles[1]), Median(triangles[2]));
+}
+
+/// Steps at the pace of the game's own frame rate, as its main loop does, and counts the frames presented.
+double PresentedPerSecond(Session& session, int frames, const std::function<void(int)>& beforeFrame) {
+    Window& window = *Runtime::TryGet<Window>();
+    window.WaitForNextFrame();
+    const auto start = Stopwatch::now();
+    for (int frame = 0; frame < frames; ++frame) {
+        beforeFrame(frame);
+        window.WaitForNextFrame();
+        session.Step();
+    }
+    return frames / (MillisecondsSince(start) / 1000);
 }
 
 }  // namespace
+
+std::string BenchWindow(Installation& game, Session& session) {
+    game.ShowOnScreen();
+    StageMenu(game, session);
+    Graphics::SetQuality(2);
+    std::vector<std::string> rates{
+        fmt::format(R"("MENU": {:.1f})", PresentedPerSecond(session, windowMenuFrames, [](int) {}))};
+    for (const GameScene map : playableMaps) {
+        StageMap(session, map);
+        SkipArrival(session);
+        WakeEnemy();
+        const auto stops = Stops();
+        const double rate = PresentedPerSecond(session, stopsPerMap * windowFramesPerStop, [&](int frame) {
+            if (frame % windowFramesPerStop == 0) StandAt(stops[frame / windowFramesPerStop]);
+        });
+        rates.push_back(fmt::format(R"("{}": {:.1f})", NameOf(map), rate));
+    }
+    return fmt::format(R"("framesPerSecond": {{{}}})", fmt::join(rates, ", "));
+}
 
 std::string Bench(Installation& game, Session& session, int travels) {
     StageMenu(game, session);

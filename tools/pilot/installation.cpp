@@ -5,6 +5,7 @@
 
 #include "app/types.h"
 #include "engine/input/screen.h"
+#include "engine/input/window.h"
 #include "engine/scene/type_registry.h"
 #include "pilot/session.h"
 
@@ -36,7 +37,11 @@ void Installation::NewRuntime() {
     // From now on the calendar follows the stepped clock too.
     Time::SetCalendar(Time::UtcNow(), Time::UtcOffset());
     Screen::SetSize(options_.size);
-    if (withWindow_) OpenOffscreenWindow(options_.size);
+    if (withWindow_ && onScreen_) {
+        Runtime::Install<Window>(WindowOptions{.title = "Hollow Pine pilot", .size = options_.size});
+    } else if (withWindow_) {
+        OpenOffscreenWindow(options_.size);
+    }
 }
 
 void Installation::Start() {

@@ -19,6 +19,8 @@ public:
     void Start();
     /// A runtime that knows the game's types but loads nothing.
     void StartEmpty();
+    /// From the next start, the window shows on the display rather than drawing into memory, and draws every frame.
+    void ShowOnScreen() { onScreen_ = true; }
     /// Puts a file into the data folder, as the outside services' local forms read them.
     void Provide(std::string_view name, std::string_view text) const;
 
@@ -31,6 +33,7 @@ private:
 
     App::Options options_;
     bool withWindow_;
+    bool onScreen_ = false;
     std::filesystem::path scratchDir_;
     int errors_ = 0;
     std::vector<std::string> expectedErrors_;

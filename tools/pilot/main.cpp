@@ -227,11 +227,14 @@ int main(int argc, char** argv) {
     AddEnumOption<GameScene>(view, "--map", arguments.map, "Without --look, the plan of where the player can walk");
     view.add_option("--look", arguments.looks, "From x,y,z at x,y,z")->delimiter(',');
 
+    bool inWindow = false;
     CLI::App& bench = command("bench", "Measures a fixed path through each map", [&] {
-        return Look(arguments,
-                    [&](Installation& game, Session& session) { return Bench(game, session, arguments.travels); });
+        return Look(arguments, [&](Installation& game, Session& session) {
+            return inWindow ? BenchWindow(game, session) : Bench(game, session, arguments.travels);
+        });
     });
     bench.add_option("--travels", arguments.travels, "How many further maps to load while watching the memory");
+    bench.add_flag("--window", inWindow, "Frames presented to a second in a window on the display, menu and maps");
 
     CLI11_PARSE(pilot, argc, argv);
     Outcome outcome;

@@ -32,5 +32,7 @@ void DrawPlan(const std::filesystem::path& file);
 
 /// The measurements as JSON members.
 std::string Bench(Installation& game, Session& session, int travels);
+/// Frames presented to a second in the menu and along each map's path of `Bench`, at the game's own pace.
+std::string BenchWindow(Installation& game, Session& session);
 
 }  // namespace Pilot

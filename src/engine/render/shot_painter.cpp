@@ -122,6 +122,21 @@ struct ShotPainter::Draw {
     bool overlay;
     float order;
     std::uint32_t firstIndex, indexCount;
+    /// The moving lamps that light it, nearest first.
+    std::array<const Light*, 2> lamps{};
+    int lampCount = 0;
+
+    void ChooseLamps(const Shot& shot) {
+        lampCount = 0;
+        for (const Light& light : shot.lights) {
+            if (lampCount == qualityLevels[shot.quality].lamps) break;
+            if (Reaches(light, extent)) lamps[lampCount++] = &light;
+        }
+    }
+
+    static bool Reaches(const Light& light, const Extent& extent) {
+        return extent.DistanceTo(light.position) < light.range;
+    }
 };
 
 void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture) {
@@ -285,7 +300,9 @@ void ShotPainter::BlockSight(const Shot& shot) {
     }
 }
 
-void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw) {
+void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, const Shot& shot, float smallest, Draw draw,
+                             std::vector<Draw>& draws) {
+    const Vec3 eye = shot.viewpoint.position;
     std::vector<std::pair<float, const GpuMesh::Batch::Piece*>> seen;
     draw.extent = {};
     for (const auto& piece : pieces) {
@@ -295,11 +312,34 @@ void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3
         draw.extent.Add(piece.extent);
     }
     std::ranges::sort(seen);
-    draw.firstIndex = static_cast<std::uint32_t>(seenIndices_.size());
+    draw.ChooseLamps(shot);
+    // The pieces out of a lamp's reach go into a draw without it: the lamp would add nothing to their pixels but work.
+    std::vector<unsigned> reaching;
     for (const auto& [order, piece] : seen) {
-        const auto first = draw.thing->mesh->allIndices.begin() + piece->firstIndex;
-        seenIndices_.insert(seenIndices_.end(), first, first + piece->indexCount);
-        draw.indexCount += piece->indexCount;
+        unsigned lamps = 0;
+        for (int slot = 0; slot < draw.lampCount; ++slot)
+            lamps |= Draw::Reaches(*draw.lamps[slot], piece->extent) << slot;
+        reaching.push_back(lamps);
+    }
+    for (unsigned lamps = 0; lamps < 1u << draw.lampCount; ++lamps) {
+        Draw part = draw;
+        part.extent = {};
+        part.firstIndex = static_cast<std::uint32_t>(seenIndices_.size());
+        part.indexCount = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (reaching[i] != lamps) continue;
+            const auto first = draw.thing->mesh->allIndices.begin() + seen[i].second->firstIndex;
+            seenIndices_.insert(seenIndices_.end(), first, first + seen[i].second->indexCount);
+            part.indexCount += seen[i].second->indexCount;
+            part.extent.Add(seen[i].second->extent);
+        }
+        if (part.indexCount == 0) continue;
+        part.lampCount = 0;
+        for (int slot = 0; slot < draw.lampCount; ++slot) {
+            if (lamps >> slot & 1) part.lamps[part.lampCount++] = draw.lamps[slot];
+        }
+        part.order = Order(part.extent, part.blend, eye);
+        draws.push_back(part);
     }
 }
 
@@ -324,14 +364,14 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
                 batch.pieces.begin(),
                 std::ranges::partition_point(batch.pieces, [&](const auto& piece) { return piece.size >= least; }));
             if (pieces.empty()) continue;
-            if (all.empty()) {
-                draw.firstIndex = pieces.front().firstIndex;
-                draw.indexCount = pieces.back().firstIndex + pieces.back().indexCount - draw.firstIndex;
-            } else {
-                PickPieces(pieces, view.position, smallest, draw);
+            if (!all.empty()) {
+                PickPieces(pieces, shot, smallest, draw, draws);
+                continue;
             }
-            if (draw.indexCount == 0) continue;
+            draw.firstIndex = pieces.front().firstIndex;
+            draw.indexCount = pieces.back().firstIndex + pieces.back().indexCount - draw.firstIndex;
             draw.order = Order(draw.extent, blend, view.position);
+            draw.ChooseLamps(shot);
             draws.push_back(draw);
         }
         if (seenIndices_.empty()) continue;
@@ -431,13 +471,12 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
     // The lights come nearest to the eye first.
     Vec4 places[2], beams[2];
     Vec3 colors[2];
-    int lamps = 0;
-    for (const Light& light : shot.lights) {
-        if (lamps == qualityLevels[shot.quality].lamps || draw.extent.DistanceTo(light.position) >= light.range)
-            continue;
-        places[lamps] = {light.position, 1 / (light.range * light.range)};
-        beams[lamps] = Vec4(-light.direction, -light.outerCone) / (light.innerCone - light.outerCone);
-        colors[lamps++] = light.color;
+    const int lamps = draw.lampCount;
+    for (int i = 0; i < lamps; ++i) {
+        const Light& light = *draw.lamps[i];
+        places[i] = {light.position, 1 / (light.range * light.range)};
+        beams[i] = Vec4(-light.direction, -light.outerCone) / (light.innerCone - light.outerCone);
+        colors[i] = light.color;
     }
     constexpr unsigned blendFeatures[] = {0, cutout, transparent, additive};
     const Gl::Program& program = Use((thing.light     ? moving

@@ -126,7 +126,9 @@ private:
     void SmoothEdges(const Target& source);
     void Paint(const Shot& shot, IVec2 size);
     void BlockSight(const Shot& shot);
-    void PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, Vec3 eye, float smallest, Draw& draw);
+    /// The pieces of a batch that may show, in one draw for each set of lamps that reach them.
+    void PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, const Shot& shot, float smallest, Draw draw,
+                    std::vector<Draw>& draws);
     std::vector<Draw> Cull(const Shot& shot);
     void PaintBatch(const Shot& shot, const Draw& draw);
     void PaintSky(const Shot& shot);

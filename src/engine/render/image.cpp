@@ -96,6 +96,8 @@ bool Image::SavePng(const std::filesystem::path& path) const {
 }
 
 Image Image::Resized(int newWidth, int newHeight) const {
+    // Averaging each pixel with itself alone would give it back unchanged.
+    if (newWidth == width && newHeight == height) return *this;
     Image result(newWidth, newHeight);
     if (empty()) return result;
     for (int y = 0; y < newHeight; ++y) {

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int side = MaterialTextures::side;
 constexpr int levels = 7;
-constexpr std::size_t mostLayers = 256, layersAtATime = 32;
+/// Growing the array uploads every layer again, and decoding them is most of the time that loading the first map
+/// takes; the game's own content fits the first step.
+constexpr std::size_t mostLayers = 256, layersAtATime = 64;
 
 /// From a function of places from -1 to 1.
 Image Painted(Vec4 (*colorAt)(Vec2)) {

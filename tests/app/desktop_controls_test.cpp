@@ -1,10 +1,14 @@
 #include "engine/ui/ui.h"
+#include "game/ads/extra_life.h"
+#include "game/ads/ghost_mode.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/game_play_controller.h"
 #include "game/player/player_controller.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/windows.h"
 #include "pilot/hands.h"
 #include "pilot/stage.h"
+#include "pilot/survey.h"
 
 namespace Testing {
 namespace {
@@ -60,6 +64,45 @@ TEST_F(DesktopControlsTest, EscapeClosesAWindowWithoutPausingAndNeedsThePauseBut
     GameUIManager::instance->pauseButton->SetActive(false);
     Tap(Key::Escape);
     EXPECT_FALSE(Paused());
+}
+
+TEST_F(DesktopControlsTest, NoKeyGivesUpAnOfferOrTheRun) {
+    EnterMap();
+    const RI_Behaviour& lifeOffer = *RI_AdsManager::instance->extralifeRI;
+    const SceneObject& video = *Scenes::FindObject("HouseCard/Screen", Search::All);
+    const GhostModeAdsPopup& ghostOffer = *GhostModeAdsPopup::instance;
+    std::optional<Task<bool>> ghostAnswer;
+    const struct {
+        const char* popup;
+        std::function<void()> open;
+        std::function<bool()> up;
+    } cases[] = {
+        {"the extra life's countdown",
+         [&] {
+             GamePlayController::instance->OnStartGetAttacked();
+             GamePlayController::instance->OnGetCatched();
+             session.Until("the offer", [&] { return lifeOffer.object().active(); });
+         },
+         [&] { return lifeOffer.object().active(); }},
+        {"the extra life's video", [&] { session.Until("the video", [&] { return video.active(); }); },
+         [&] { return video.active(); }},
+        {"the offer to stay a ghost",
+         [&] {
+             session.Until("the map again", [] { return InControl(); });
+             ghostAnswer = GhostModeAdsPopup::instance->ShowAndWaitToContinue();
+         },
+         [&] { return ghostOffer.popup->active() && !ghostAnswer->IsDone(); }},
+    };
+    for (const auto& [popup, open, up] : cases) {
+        SCOPED_TRACE(popup);
+        open();
+        for (const Key key : {Key::Escape, Key::Tab, Key::V, Key::Enter}) {
+            hands.Tap(key);
+            EXPECT_TRUE(up()) << NameOf(key);
+        }
+        EXPECT_FALSE(GameManager::instance->gameover);
+    }
+    EXPECT_EQ(GameManager::instance->extraLifeUsedAmount, 1) << "the video played to its end";
 }
 
 TEST_F(DesktopControlsTest, TheHudFollowsASwapOfControls) {

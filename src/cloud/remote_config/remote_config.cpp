@@ -60,6 +60,20 @@ void ParameterReader::LogResult(const std::string& parameterName, const Sdk::Eve
     Log::Info("GOT RESULT, {}: {}", parameterName, Sdk::ToText(value));
 }
 
+void FetchIntParameterOnCloudRemoteConfigInitialized::Describe(Fields& fields) {
+    FetchParameterOnCloudRemoteConfigInitialized::Describe(fields);
+    fields("least", least_);
+    fields("most", most_);
+    fields.Expect(least_ <= most_, "most", "at least `least`");
+}
+
+bool FetchIntParameterOnCloudRemoteConfigInitialized::Accepts(const std::string& parameterName,
+                                                              const int& value) const {
+    if (value >= least_ && value <= most_) return true;
+    Log::Warning("Remote value {} = {} is refused: it must lie from {} to {}", parameterName, value, least_, most_);
+    return false;
+}
+
 void DoOnFetchBoolParameterOnCloudRemoteConfig::OnCreate() {
     if (auto* reader = object().Get<FetchBoolParameterOnCloudRemoteConfigInitialized>()) {
         reader->OnFetchParameterEvent.Subscribe(this, [this](bool value) { DOOnFetchBoolParameter(value); });

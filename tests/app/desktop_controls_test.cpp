@@ -9,6 +9,7 @@
 #include "pilot/hands.h"
 #include "pilot/stage.h"
 #include "pilot/survey.h"
+#include "support/gestures.h"
 
 namespace Testing {
 namespace {
@@ -103,6 +104,31 @@ TEST_F(DesktopControlsTest, NoKeyGivesUpAnOfferOrTheRun) {
         EXPECT_FALSE(GameManager::instance->gameover);
     }
     EXPECT_EQ(GameManager::instance->extraLifeUsedAmount, 1) << "the video played to its end";
+}
+
+TEST_F(DesktopControlsTest, ADoubleClickOrTapOnPlayOpensTheModesWithoutChoosingOne) {
+    const SceneObject& play = *Hands::FindButton("playsettings_clickopen");
+    const Vec2 middle = Ui::ScreenRect(play).center();
+    const GameMode before = GameManager::instance->selectedGameMode;
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "by touch" : "by mouse");
+        Input::SetTouchMode(finger);
+        for (int tap = 0; tap < 2; ++tap) {
+            if (finger) {
+                PushFinger(1, TouchPhase::Began, middle);
+                PushFinger(1, TouchPhase::Ended, middle);
+            } else {
+                PushClick(middle);
+            }
+            session.Step();
+            session.Step();
+        }
+        session.Wait(0.5f);
+        EXPECT_TRUE(PlayWindowController::instance->window->active());
+        EXPECT_EQ(GameManager::instance->selectedGameMode, before);
+        hands.Press("playsettings_clickclose");
+        session.Wait(0.5f);
+    }
 }
 
 TEST_F(DesktopControlsTest, TheHudFollowsASwapOfControls) {

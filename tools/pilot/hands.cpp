@@ -95,8 +95,10 @@ void Hands::Drag(Vec2 from, Vec2 to) {
 
 void Hands::Press(const SceneObject& widget) {
     const Ref<const SceneObject> target = widget;
-    session_.Until("a way to press " + widget.Path(),
-                   [&] { return target && Ui::CanPress(*target) && !Input::CursorLocked(); });
+    session_.Until("a way to press " + widget.Path(), [&] {
+        return target && Ui::CanPress(*target) && !Input::CursorLocked() &&
+               !Ui::RefusesPress(Ui::ScreenRect(*target).center());
+    });
     Tap(Ui::ScreenRect(widget).center());
 }
 

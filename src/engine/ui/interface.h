@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -31,6 +32,9 @@ public:
     std::vector<Canvas*> Canvases() const;
 
     SceneObject* HitTest(Vec2 point) const;
+    /// Whether a press that began there now would be taken for the rest of a double tap, and so be refused by a window
+    /// that opened after the tap began.
+    bool Refuses(Vec2 point) const;
 
     /// Raised before the pointers are handled, to fill the overlay anew.
     Event<> overlayWanted;
@@ -44,7 +48,19 @@ private:
         bool dragging = false;
     };
 
+    /// A press or a click, and the one before it if this one follows it closely enough to make it a double tap.
+    struct Tap {
+        int pointer = 0;
+        double began = -std::numeric_limits<double>::infinity();
+        double ended = -std::numeric_limits<double>::infinity();
+        Vec2 at{0};
+    };
+
     void HandlePointers();
+    /// When the gesture that a press beginning now belongs to began.
+    double GestureBegan(Vec2 point) const;
+    void BeginTap(int pointer, Vec2 point);
+    void EndTap(int pointer);
     void Handle(const Touch& touch);
     void Begin(const Touch& touch);
     void Move(Press& press);
@@ -57,6 +73,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;
+    Tap lastTap_;
     Ref<Component> hovered_;
 };
 

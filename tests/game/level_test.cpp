@@ -153,9 +153,13 @@ TEST_F(Level, TheSpareKeysBringTheEndingAndTheNextRunStartsAfresh) {
     Choose(GameScene::BARRIO);
     ASSERT_TRUE(Reaches(BuildIndex::firstMap));
     EXPECT_FALSE(player().object().active());
+    EXPECT_FALSE(Named("VeskItems").active()) << "the ending hangs Vesk's hat and lantern up in view";
+    ASSERT_TRUE(RunUntil([] { return Named("VeskItems").active(); }, 40));
+    const double hungUp = Time::Now();
 
     const CompleteGameWindowController& window = *CompleteGameWindowController::instance;
     ASSERT_TRUE(RunUntil([&] { return window.window->active(); }, 40));
+    EXPECT_NEAR(Time::Now() - hungUp, 3, 0.1) << "the window follows them";
     EXPECT_FALSE(window.backButton->active());
     RunFor(10);
     EXPECT_TRUE(window.rateButton->active());

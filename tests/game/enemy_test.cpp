@@ -252,6 +252,23 @@ TEST_F(EnemyTest, SleepsAtHisWaypointUntilHisTimeIsUpOrSomethingWakesHim) {
     EXPECT_TRUE(vesk->controller().enabled());
 }
 
+TEST_F(EnemyTest, AsleepHeHearsAFirstNoiseOnlyWithinItsRadiusAndLessOnGrass) {
+    Start(Zone("Corner", {0, 0, 3}, "SLEEP"));
+    const struct {
+        float metres;
+        const char* surface;
+        bool heard;
+    } cases[] = {{2, "HardSurface", true}, {2.1f, "HardSurface", false}, {1.5f, "Grass", true}, {1.6f, "Grass", false}};
+    for (const auto& [metres, surface, heard] : cases) {
+        SCOPED_TRACE(fmt::format("{} m on {}", metres, surface));
+        PutVesk();
+        ASSERT_TRUE(Becomes(SLEEP, 20));
+        RunFor(4);
+        vesk->AddNoise(vesk->feetPosition() + Vec3(metres, 0, 0), 2, surface);
+        EXPECT_EQ(Becomes(FOLLOWING_LAST_HEARD_POSITION, 6), heard);
+    }
+}
+
 TEST_F(EnemyTest, AStoneToTheHeadDazesHimAndOneToTheBodyGivesThePlayerAway) {
     Start();
     Step();

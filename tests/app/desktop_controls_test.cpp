@@ -19,7 +19,10 @@ using namespace Pilot;
 class DesktopControlsTest : public testing::Test {
 protected:
     DesktopControlsTest() { StageMenu(game, session); }
-    ~DesktopControlsTest() override { EXPECT_EQ(game.errors(), 0); }
+    ~DesktopControlsTest() override {
+        game.Stop();
+        EXPECT_EQ(game.errors(), 0);
+    }
 
     void EnterMap() {
         StageMap(session, GameScene::BARRIO);

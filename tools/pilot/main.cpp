@@ -69,6 +69,7 @@ Outcome Check(const Arguments& arguments) {
     game.StartEmpty();
     const std::vector<std::string> problems = Runtime::Get<TypeRegistry>().CheckContent();
     for (const std::string& problem : problems) fmt::print("{}\n", problem);
+    game.Stop();
     return {problems.empty() && game.errors() == 0, fmt::format(R"("problems": {})", problems.size())};
 }
 
@@ -100,11 +101,12 @@ Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play
     std::string result = "ok";
     try {
         play(flight);
-        if (game.errors() > 0) result = fmt::format("{} errors in the log", game.errors());
     } catch (const Stuck& stuck) {
         result = fmt::format("stuck in {}: {}", Whereabouts(), stuck.what());
         LeavePicture(arguments, session);
     }
+    game.Stop();
+    if (result == "ok" && game.errors() > 0) result = fmt::format("{} errors in the log", game.errors());
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
     return {result == "ok",
             fmt::format(R"("result": {}, "errors": {}, "gameSeconds": {:.0f}, "wallSeconds": {:.1f}, "captures": {})",
@@ -126,6 +128,7 @@ Outcome Look(const Arguments& arguments, const std::function<std::string(Install
     game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures});
     const std::string members = look(game, session);
+    game.Stop();
     return {game.errors() == 0, members.empty() ? fmt::format(R"("pictures": {})", session.pictures()) : members};
 }
 

@@ -103,14 +103,27 @@ void GameManager::Initialize() {
     for (const auto type : {INTERFACE, MUSIC, SOUND, SENSIBILITY, JOYSTICK}) GetSettingsValue(type);
 }
 
-int GameManager::GetSettingsValue(CheckBoxType type) {
+int GameManager::StoredSettingsValue(CheckBoxType type) {
     const auto setting = SettingOf(type);
     if (!setting) return 0;
     if (type == CheckBoxType::LANGUAGE && !StoredSettings::HasKey(setting->key)) {
+        return 1 + static_cast<int>(Localization::CurrentLanguage());
+    }
+    return StoredSettings::GetInt(setting->key, setting->fallback);
+}
+
+float GameManager::StoredSettingsValue(SliderType type) {
+    const auto setting = SettingOf(type);
+    return setting ? StoredSettings::GetFloat(setting->key, setting->fallback) : 0;
+}
+
+int GameManager::GetSettingsValue(CheckBoxType type) {
+    if (!SettingOf(type)) return 0;
+    if (type == CheckBoxType::LANGUAGE && !StoredSettings::HasKey(SettingKeys::language)) {
         SelectCurrentLanguageByName(NameOf(Localization::CurrentLanguage()));
         return selectedLanguage;
     }
-    const int value = StoredSettings::GetInt(setting->key, setting->fallback);
+    const int value = StoredSettingsValue(type);
     Apply(type, value);
     if (type == CheckBoxType::LANGUAGE) OnSelectLanguage(false);
     return value;
@@ -135,9 +148,8 @@ void GameManager::Apply(CheckBoxType type, int value) {
 }
 
 float GameManager::GetSettingsValue(SliderType type) {
-    const auto setting = SettingOf(type);
-    if (!setting) return 0;
-    const float value = StoredSettings::GetFloat(setting->key, setting->fallback);
+    if (!SettingOf(type)) return 0;
+    const float value = StoredSettingsValue(type);
     Apply(type, value);
     return value;
 }

@@ -136,17 +136,18 @@ SceneObject* Interface::HitTest(Vec2 point) const {
 }
 
 bool Interface::Refuses(Vec2 point) const {
-    return SurfaceShownAt(HitTest(point)) > GestureBegan(point);
+    // Shown in the frame in which the gesture began is shown after it: the frame handles the press first.
+    return SurfaceShownAt(HitTest(point)) >= GestureBegan(point);
 }
 
 double Interface::GestureBegan(Vec2 point) const {
-    const bool follows = Time::RealNow() - lastTap_.ended <= doubleTapSeconds &&
-                         glm::distance(point, lastTap_.at) <= doubleTapReach * Canvas::Scale();
-    return follows ? lastTap_.began : Time::RealNow();
+    const bool near = lastTap_.anywhere || glm::distance(point, lastTap_.at) <= doubleTapReach * Canvas::Scale();
+    return near && Time::RealNow() - lastTap_.ended <= doubleTapSeconds ? lastTap_.began : Time::RealNow();
 }
 
-void Interface::BeginTap(int pointer, Vec2 point) {
-    lastTap_ = {pointer, GestureBegan(point), std::numeric_limits<double>::infinity(), point};
+void Interface::BeginTap(int pointer, std::optional<Vec2> point) {
+    const double began = point ? GestureBegan(*point) : Time::RealNow();
+    lastTap_ = {pointer, began, std::numeric_limits<double>::infinity(), point.value_or(Vec2(0)), !point};
 }
 
 void Interface::EndTap(int pointer) {
@@ -158,7 +159,7 @@ void Interface::HandlePointers() {
     overlayWanted.Raise();
 
     // A click on the world counts too: the window it opens is freed of the cursor in time for the second click.
-    if (Input::CursorLocked() && Input::WasPressed(MouseButton::Left)) BeginTap(mousePointer, Input::MousePosition());
+    if (Input::CursorLocked() && Input::WasPressed(MouseButton::Left)) BeginTap(mousePointer, std::nullopt);
     if (Input::CursorLocked() && Input::WasReleased(MouseButton::Left)) EndTap(mousePointer);
 
     const std::vector<Touch> pointers = Pointers();

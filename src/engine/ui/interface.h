@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -54,12 +55,14 @@ private:
         double began = -std::numeric_limits<double>::infinity();
         double ended = -std::numeric_limits<double>::infinity();
         Vec2 at{0};
+        /// A click on the world under the locked cursor, which has no place on the screen.
+        bool anywhere = false;
     };
 
     void HandlePointers();
     /// When the gesture that a press beginning now belongs to began.
     double GestureBegan(Vec2 point) const;
-    void BeginTap(int pointer, Vec2 point);
+    void BeginTap(int pointer, std::optional<Vec2> point);
     void EndTap(int pointer);
     void Handle(const Touch& touch);
     void Begin(const Touch& touch);

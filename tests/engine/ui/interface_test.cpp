@@ -147,6 +147,19 @@ TEST_F(InterfaceTest, AWindowThatOpensUnderADoubleTapTakesNoneOfIt) {
         EXPECT_EQ(std::ranges::count(clicks, "Pick"), picked ? 1 : 0);
         EXPECT_EQ(clicks.front(), "Open");
     }
+
+    // A click on the world under the locked cursor may open the window itself, as the van's route map does.
+    Named("Window").SetActive(false);
+    clicks.clear();
+    RunFor(1);
+    Input::SetCursorLocked(true);
+    PushClick(middle);
+    Step();
+    Named("Window").SetActive(true);
+    Input::SetCursorLocked(false);
+    Step();
+    Click(middle);
+    EXPECT_THAT(clicks, testing::IsEmpty());
 }
 
 TEST_F(InterfaceTest, FingersWorkSeparateWidgetsAndAHiddenOneLetsGo) {

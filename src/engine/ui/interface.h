@@ -49,7 +49,8 @@ private:
         bool dragging = false;
     };
 
-    /// A press or a click, and the one before it if this one follows it closely enough to make it a double tap.
+    /// The latest press of any pointer, with the time at which its gesture began: its own, or that of the press it
+    /// followed closely enough to be the second of a double tap.
     struct Tap {
         int pointer = 0;
         double began = -std::numeric_limits<double>::infinity();

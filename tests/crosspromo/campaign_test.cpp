@@ -183,6 +183,30 @@ TEST_F(CampaignTest, EveryFaultOfALoadEndsHarmlesslyAndTheNextLoadWorks) {
     }
 }
 
+TEST_F(CampaignTest, ATrickleGivesWayWithinItsDeadlineAndTheNextLoadBringsTheCampaign) {
+    // Four bytes a second are never still for a whole stall, and are far below what any reply must keep to.
+    stallSeconds = 1.5f;
+    for (const Route route : {Route::campaign, Route::image, Route::video}) {
+        SCOPED_TRACE(NameOf(route));
+        fs::remove(CachedTrailer());
+        server.SetOffer(route == Route::video ? Offer::video : Offer::image);
+        server.SetFault(route, Fault::trickle, 1);
+        const std::size_t before = Sent(route).size();
+        Launch();
+        advertising.OnInitializeAds(true);
+        ASSERT_TRUE(RunUntil([&] { return Sent(route).size() > before; }));
+        // As the menu does on every entry.
+        manager().ShowInterstitial("LAUNCH");
+
+        const double began = Time::RealNow();
+        ASSERT_TRUE(UntilLogged("The connection trickled"));
+        EXPECT_LT(Time::RealNow() - began, 2 * stallSeconds);
+        ASSERT_TRUE(UntilReady());
+        EXPECT_EQ(Sent(route).size() - before, 2u);
+        TakeErrors();
+    }
+}
+
 TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress) {
     const std::string fallback = server.Url("/store?from=redirect");
     const std::pair<std::string, std::vector<std::string>> cases[] = {

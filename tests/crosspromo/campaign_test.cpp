@@ -110,6 +110,33 @@ TEST_F(CampaignTest, TheCacheKeepsTheFiveNewestAndReplacesWhatIsNoVideo) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 7);
 }
 
+TEST_F(CampaignTest, DownloadsThatKilledRunsLeftAreClearedAtStartAndCountInTheBound) {
+    const fs::path folder = CachedTrailer().parent_path();
+    fs::create_directories(folder);
+    const auto place = [&](const std::string& name, std::chrono::minutes age) {
+        Files::Replace(folder / name, std::string(2000, 'x'));
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+    };
+    using std::chrono::minutes;
+    place("video_a.mp4.0x5581c2e0.part", minutes(180));
+    place("video_b.mp4.0x5581d410.part", minutes(3));
+    // Another copy of the game may be downloading into this one.
+    place("video_c.mp4.0x7f10a3c0.part", minutes(1));
+    for (const char* name : {"video_1.mp4", "video_2.mp4", "video_3.mp4", "video_4.mp4", "video_5.mp4"}) {
+        place(name, minutes(0));
+    }
+    Launch();
+    EXPECT_FALSE(fs::exists(folder / "video_a.mp4.0x5581c2e0.part"));
+    EXPECT_FALSE(fs::exists(folder / "video_b.mp4.0x5581d410.part"));
+    EXPECT_TRUE(fs::exists(folder / "video_c.mp4.0x7f10a3c0.part"));
+
+    server.SetOffer(Offer::video);
+    advertising.OnInitializeAds(true);
+    ASSERT_TRUE(UntilReady());
+    EXPECT_FALSE(fs::exists(folder / "video_c.mp4.0x7f10a3c0.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
+}
+
 TEST_F(CampaignTest, ARequestIsRepeatedUnchangedAfterOneAndAHalfAndThreeSeconds) {
     server.SetFault(Route::registration, Fault::error);
     Launch();

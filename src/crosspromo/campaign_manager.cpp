@@ -43,7 +43,7 @@ void CampaignManager::Initialize() {
 }
 
 Routine CampaignManager::RegisterAndLoadCampaign(std::string deviceId, std::string adId) {
-    Log::Info("Registrando Device ID: {} and Ad ID: {}", deviceId, adId);
+    SafeLog::Info("Registrando Device ID: {} and Ad ID: {}", deviceId, adId);
     bool registered = false;
     co_await _playerAuthService.RegisterPlayer(deviceId, adId, "android", gameIdentifier,
                                                [&](bool ok) { registered = ok; });

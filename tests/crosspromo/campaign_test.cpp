@@ -242,6 +242,7 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
         {R"({"tracking_token": "custom"})", {fallback}},
         {R"({"store_url": "file:///etc/passwd"})", {}},
         {R"({"store_url": "mailto:someone@example.invalid"})", {}},
+        {R"({"store_url": "https://example.invalid/a ;touch b"})", {}},
         {R"({"store_url": "https://exa)", {}},
         {"", {}},
     };
@@ -264,6 +265,34 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
     ASSERT_TRUE(RunUntil([] { return !Links::Opened().empty(); }));
     EXPECT_THAT(Links::Opened(), ElementsAre(fallback));
     EXPECT_THAT(TakeErrors(), ElementsAre("Error tracking click: HTTP 500"));
+}
+
+TEST_F(CampaignTest, WhatComesFromOutsideIsLoggedOnOneLineWithItsControlsEscaped) {
+    using namespace std::string_literals;
+    const std::string forged = R"(\u000aerror: forged\u001b[2J\u0000)";
+    server.SetReply(Route::campaign,
+                    fmt::format(R"({{"campaign": {{"id": "a", "media_type": "image{0}", "image_url": "{1}"}}}})",
+                                forged, server.Url("/media/poster.png")));
+    server.SetReply(Route::click, "{}\r\nerror: forged\x1b[2J\0"s);
+    server.SetReply(Route::verify, fmt::format(R"({{"success": false, "message": "no{}"}})", forged));
+    LaunchAndLoad();
+    manager().DeepLinkManager();
+    Links::ActivateDeepLink("game://open?tracking_token=t%0Aerror:%20forged%1B%5B2J%00");
+    manager().ShowInterstitial("LAUNCH");
+    Press("ImageContainer/Medium");
+    ASSERT_TRUE(UntilLogged("Verificación falló"));
+    ASSERT_TRUE(UntilLogged("Response: "));
+
+    for (const std::string& line : LogLines()) {
+        EXPECT_TRUE(std::ranges::none_of(line, [](unsigned char c) { return c < ' ' || c == 0x7f; })) << line;
+    }
+    for (const char* quoted :
+         {"Media type recibido: image\\nerror: forged\\x1B[2J\\x00", "Response: {}\\r\\nerror: forged\\x1B[2J\\x00",
+          "Tracking token encontrado en deep link: t\\nerror: forged\\x1B[2J\\x00",
+          "Verificación falló: no\\nerror: forged\\x1B[2J\\x00"}) {
+        EXPECT_GE(CountLogged(quoted), 1) << quoted;
+    }
+    TakeErrors();
 }
 
 TEST_F(CampaignTest, TheTokenIsNeitherLoggedWhenEchoedNorCarriedToAnotherHost) {

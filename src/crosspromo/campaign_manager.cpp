@@ -21,7 +21,7 @@ void CampaignManager::OnCreate() {
                                                            *campaignCanvas, _networkHandler, _advertisementIdProvider);
     adsInitializer->OnInitializeSuccessEvent.Subscribe(this, &CampaignManager::Initialize);
     adsInitializer->OnInitializeFailedEvent.Subscribe(this, &CampaignManager::Initialize);
-    _interstitialService->OnInterstitialClosed.Subscribe(this, &CampaignManager::LoadInterstitial);
+    _interstitialService->OnInterstitialClosed.Subscribe(this, &CampaignManager::OnInterstitialClosed);
     CheckZavID();
 }
 

@@ -1,7 +1,6 @@
 #include "crosspromo/device_bridges.h"
 
 #include "crosspromo/protocol.h"
-
 #include "engine/storage/stored_settings.h"
 #include "sdk/attribution_services.h"
 

@@ -1,4 +1,6 @@
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "framework/save/save_formats.h"
@@ -38,6 +40,10 @@ bool Holds(const Json& value) {
 template <class T>
 T ValueOf(const Json& object, const char* name) {
     const Json& value = Member(object, name);
+    // A value written as null was not written by a save, and the next save would lose it for good.
+    if (value.is_null() && name == std::string_view(valueMember) && object.contains(name)) {
+        throw SaveFormatError(fmt::format("\"{}\" is null", name));
+    }
     if (value.is_null()) return {};
     if (!Holds<T>(value)) throw SaveFormatError(fmt::format("\"{}\" holds the wrong kind of value", name));
     return value.get<T>();
@@ -69,9 +75,21 @@ bool HasLists(const Json& object) {
 }
 
 Json Parse(std::string_view text) {
-    Json parsed = Json::parse(text, nullptr, false);
+    // The parser keeps the last of two members of one name, and so would silently drop the first list or record.
+    std::vector<std::set<std::string>> membersSoFar;
+    std::optional<std::string> twice;
+    const Json::parser_callback_t noMemberTwice = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) membersSoFar.emplace_back();
+        if (event == Json::parse_event_t::object_end) membersSoFar.pop_back();
+        if (event == Json::parse_event_t::key && !membersSoFar.back().insert(parsed.get<std::string>()).second) {
+            twice = twice.value_or(parsed.get<std::string>());
+        }
+        return true;
+    };
+    Json parsed = Json::parse(text, noMemberTwice, false);
     // The parser's own message would quote the text, which after a wrong key is noise.
     if (!parsed.is_object()) throw SaveFormatError("the text is not a JSON object");
+    if (twice) throw SaveFormatError(fmt::format("\"{}\" is given twice in one object", *twice));
     return parsed;
 }
 

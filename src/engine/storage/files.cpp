@@ -165,7 +165,7 @@ bool Files::Replace(const fs::path& path, std::string_view contents, Access acce
 
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    // One writer of a process at a time, since they share the process's temporary name.
+    // Two threads writing one file would share its temporary name.
     const std::scoped_lock oneAtATime(storage.writing);
     const fs::path temporary = TemporaryOf(path);
     // One left by a process that had this number before might have wider permissions than this file may.

@@ -18,7 +18,7 @@ static_assert(defaultKey.size() == keyLength, "HOLLOWPINE_DEFAULT_SAVE_KEY must 
 struct Cipher : Object {
     std::string keyArray{defaultKey};
     bool encrypted = false;
-    /// Where the key came from, when it was not made in this run.
+    /// Read from the settings, where an earlier installation kept it, and not yet moved to protected storage.
     bool fromSettings = false;
 };
 
@@ -89,10 +89,8 @@ void ForgetKeyInSettings() {
 
 std::optional<std::string> StoredKey() {
     std::optional<std::string> key = ProtectedStorage::Get(keyEntry);
-    if (key || !StoredSettings::HasKey(keyEntry)) {
-        if (key) ForgetKeyInSettings();
-        return key;
-    }
+    if (key) ForgetKeyInSettings();
+    if (key || !StoredSettings::HasKey(keyEntry)) return key;
 
     // An earlier installation left it in the open. It goes from there only once it is safe elsewhere.
     key = StoredSettings::GetString(keyEntry);

@@ -40,10 +40,6 @@ bool Holds(const Json& value) {
 template <class T>
 T ValueOf(const Json& object, const char* name) {
     const Json& value = Member(object, name);
-    // A value written as null was not written by a save, and the next save would lose it for good.
-    if (value.is_null() && name == std::string_view(valueMember) && object.contains(name)) {
-        throw SaveFormatError(fmt::format("\"{}\" is null", name));
-    }
     if (value.is_null()) return {};
     if (!Holds<T>(value)) throw SaveFormatError(fmt::format("\"{}\" holds the wrong kind of value", name));
     return value.get<T>();
@@ -56,6 +52,10 @@ LocalSaveDataSerialized ReadLists(const Json& object) {
         const Json& items = Member(object, name);
         if (!items.is_null() && !items.is_array()) throw SaveFormatError(fmt::format("\"{}\" is not a list", name));
         for (const Json& item : items) {
+            // No save writes it, and taken for the default it would be written over by the next save.
+            if (Member(item, valueMember).is_null() && item.contains(valueMember)) {
+                throw SaveFormatError(fmt::format("\"{}\" is null", valueMember));
+            }
             auto value =
                 std::make_shared<LocalData<T>>(ValueOf<std::string>(item, "label"), ValueOf<T>(item, valueMember));
             value->prefix = ValueOf<std::string>(item, "prefix");

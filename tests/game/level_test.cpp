@@ -487,6 +487,36 @@ TEST_F(Tutorial, AStepOutOfOrderChangesNothingAndAnAbandonedTutorialLeavesNoTrac
     EXPECT_TRUE(player().canMove && hud().hintsButton->active() && hud().crawlButton->active());
 }
 
+TEST_F(Tutorial, TheStepsMessageComesBackAfterAnotherMessageACutSceneOrACapture) {
+    using enum TutorialStepName;
+    StartRun();
+    OpenTheWindow();
+    const std::string search = Translate("tutorial_message_3_desktop");
+    MessagesManager::instance->ShowLocalizedMessage("message_too_high", 10);
+    RunFor(1);
+    EXPECT_EQ(Toast(), Translate("message_too_high"));
+    RunFor(10);
+    EXPECT_EQ(Toast(), search) << "after another message";
+
+    hud().OnStartInGameCutscene(false);
+    RunFor(1);
+    EXPECT_EQ(Toast(), "");
+    hud().OnExitCinematic(false);
+    RunFor(1);
+    EXPECT_EQ(Toast(), search) << "after a cut-scene";
+
+    for (int step = static_cast<int>(SEARCH_ROPE); step < static_cast<int>(PLACE_MAP); ++step) {
+        TutorialController::instance->OnEndStep(static_cast<TutorialStepName>(step));
+    }
+    RunFor(12);
+    EXPECT_EQ(Toast(), Translate("tutorial_message_11")) << "for longer than its first showing";
+    const Ref<GamePlayController> before = level();
+    GetCaught();
+    ASSERT_TRUE(RunUntil([&] { return !before && player().canMove; }));
+    RunFor(2);
+    EXPECT_EQ(Toast(), Translate("tutorial_message_11")) << "after a capture";
+}
+
 TEST_F(Level, TheFirstMapIsAsItWasLeftAfterACapture) {
     StartRun();
     level().OnMakePuzleAction(PuzleName::OPEN_START_ROOM_WINDOW, false);

@@ -305,6 +305,25 @@ TEST_F(Level, AVideoFinishesAnInteractionOrRefillsAWeaponOnlyWhenWatchedToTheEnd
     EXPECT_THAT(sold, testing::IsSupersetOf({"COMPLETE_INTERACTION OFFICE", "RECHARGE_WEAPON TIRACHINAS"}));
 }
 
+TEST_F(Level, WithNoVideoToBeHadAnEmptyWeaponGetsWhatARunStartsWith) {
+    for (const char* services : {"adMediation: {startFails: true}", "adMediation: {rewarded: {fault: noFill}}"}) {
+        SCOPED_TRACE(services);
+        Relaunch(services);
+        StartRun(GameScene::ALMACEN);
+        for (const auto [name, startingAmount] :
+             {std::pair(PuzleItemName::TIRACHINAS, 3), std::pair(PuzleItemName::PISTOLA_PINTURA, 10)}) {
+            Take(name);
+            auto& weapon = dynamic_cast<WeaponBehaviour&>(Item(name));
+            for (int shot = 0; shot < startingAmount; ++shot) Send("shoot_clickbutton");
+            ASSERT_TRUE(hud().rechargeWeaponVideoButton->active());
+            Send("rechargeshoot_clickbutton");
+            RunFor(1);
+            EXPECT_EQ(weapon.municion, startingAmount);
+            EXPECT_TRUE(hud().shootButton->active() && !hud().rechargeWeaponVideoButton->active());
+        }
+    }
+}
+
 TEST_F(Level, OnlyTheExtremeModeIsFogged) {
     for (const GameMode mode : {GameMode::EXTREME, GameMode::HARD}) {
         StartRun(GameScene::PARQUE, mode);

@@ -69,6 +69,8 @@ void MessagesManager::PlaceAtBottom(bool bottom) {
 }
 
 void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {
+    // Timed out, the standing message would only blink and come straight back.
+    if (key == standingKey_) duration = untilHidden;
     if (delay <= 0) return Show(Localization::Translate(key), duration);
     CancelCall("ShowLater");
     CallLater("ShowLater", delay, [=, this] { ShowLocalizedMessage(key, duration); });

@@ -201,7 +201,7 @@ TEST_F(OnlineServices, TheDebugViewExportsWhatItsFiltersLetThrough) {
     Step(2);
     EXPECT_EQ(exported(), "<color=#FF0000>BACKEND</color>: Event: Screen_Splash\n");
 
-    std::filesystem::create_directories(dataDir() / "FilteredLogs.txt.tmp/in the way");
+    std::filesystem::create_directories(Files::Temporary(dataDir() / "FilteredLogs.txt") / "in the way");
     exported();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("could not be written")));
     EXPECT_EQ(CountLogged("Logs downloaded to"), 3);

@@ -19,6 +19,8 @@ public:
     void Start();
     /// A runtime that knows the game's types but loads nothing.
     void StartEmpty();
+    /// Leaves a scratch data folder in place at the end, for what a stuck run left there.
+    void KeepDataFolder() { scratchDir_.clear(); }
     /// Puts a file into the data folder, as the outside services' local forms read them.
     void Provide(std::string_view name, std::string_view text) const;
 

@@ -57,7 +57,8 @@ void ParameterReader::Describe(Fields& fields) {
 }
 
 void ParameterReader::LogResult(const std::string& parameterName, const Sdk::EventValue& value) {
-    Log::Info("GOT RESULT, {}: {}", parameterName, Sdk::ToText(value));
+    // The value is the back-end's text, which may hold anything.
+    Log::Info("GOT RESULT, {}: {}", parameterName, Log::Escaped(Sdk::ToText(value)));
 }
 
 void DoOnFetchBoolParameterOnCloudRemoteConfig::OnCreate() {

@@ -18,6 +18,7 @@
 #include "game/items/interactable_items_manager.h"
 #include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/messages_manager.h"
 #include "game/world/puzles_manager.h"
 
 namespace Game {
@@ -139,7 +140,11 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
 
 void GameManager::Apply(CheckBoxType type, int value) {
     switch (type) {
-        case CheckBoxType::TUTORIAL: tutorialEnabled = value == 1; break;
+        case CheckBoxType::TUTORIAL:
+            tutorialEnabled = value == 1;
+            // Switched off halfway, it leaves no step to end and clear the step's message.
+            if (!tutorialEnabled && MessagesManager::instance) MessagesManager::instance->ClearStandingMessage();
+            break;
         case CheckBoxType::BLOOD: bloodEnabled = value == 1; break;
         case CheckBoxType::LIGHT_EFFECTS: lightEffectsEnabled = value == 1; break;
         case CheckBoxType::GRAPHICS_QUALITY: Graphics::SetQuality(selectedGraphics = value); break;

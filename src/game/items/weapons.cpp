@@ -64,6 +64,11 @@ void WeaponBehaviour::OnRechargeWithVideo() {
     CheckMunicion();
 }
 
+void WeaponBehaviour::OnRechargeWithoutVideo() {
+    municion = std::max(municion, traits_.startingAmmunition);
+    CheckMunicion();
+}
+
 void WeaponBehaviour::CheckMunicion() {
     GameUIManager& hud = *GameUIManager::instance;
     hud.UpdateMunicionLabel(municion);

@@ -210,3 +210,45 @@ TEST_F(Drawing, ABurstOfParticlesShowsAndDiesAway) {
 }
 
 }  // namespace
+
+TEST_F(Drawing, TheSkyIsWholeWhicheverWayTheCameraLooksThoughOnlyWhatIsInViewIsDrawn) {
+    // Red at the horizon and blue overhead, without a moon: where part of the sky went missing, the red background
+    // would show high up.
+    Atmosphere::Current() = {.fogColor = {1, 0, 0}, .zenithColor = {0, 0, 1}, .moonColor = Color::black};
+    const Rect highUp[] = {{{0, 0}, {0.1f, 0.1f}}, {{0.45f, 0}, {0.55f, 0.1f}}, {{0.9f, 0}, {1, 0.1f}}};
+    int fewest = std::numeric_limits<int>::max(), most = 0;
+    for (const float pitch : {-15.0f, -90.0f}) {
+        for (float yaw = 0; yaw < 360; yaw += 10) {
+            const Vec3 eye{0, 1, 0};
+            const Image picture = Graphics::Photograph(
+                Viewpoint::Looking(eye, eye + FromEuler({pitch, yaw, 0}) * Axis::forward), {160, 90});
+            for (const Rect& part : highUp) {
+                const Vec3 seen = MeanColor(picture, part);
+                EXPECT_GT(seen.b, seen.r) << "looking " << pitch << " up at heading " << yaw;
+            }
+            fewest = std::min(fewest, Graphics::LastStatistics().triangles);
+            most = std::max(most, Graphics::LastStatistics().triangles);
+        }
+    }
+    EXPECT_LT(fewest, most * 2 / 3) << "the sky behind the camera is drawn too";
+}
+
+TEST_F(Drawing, AMovingLampLightsTheStaticPiecesInItsReachAndLeavesTheRestAsTheyWere) {
+    // Three pads in one cell of the scenery; the lamp reaches only the first.
+    WriteContent("scenes/pads.yaml", R"(
+        - Environment: {sky: false, fog: false}
+        - static: true
+          ModelRenderer: {model: {box: [1, 0.1, 1], copies: [{at: [0, 0, 0]}, {at: [3, 0, 0]}, {at: [6, 0, 0]}]}})");
+    Bake("pads");
+    LoadScene("pads");
+    const auto pads = [] {
+        std::vector<Vec3> seen;
+        for (const float x : {0.0f, 3.0f, 6.0f}) seen.push_back(Seen({x, 1.2f, -0.4f}, {x, 0, 0}));
+        return seen;
+    };
+    const std::vector<Vec3> unlit = pads();
+    Spawn("{at: [0, 0.8, 0], Lamp: {intensity: 2, range: 1.8}}");
+    const std::vector<Vec3> lit = pads();
+    EXPECT_GT(lit[0].r, unlit[0].r + 0.2f);
+    for (const int far : {1, 2}) EXPECT_EQ(lit[far], unlit[far]) << "pad " << far;
+}

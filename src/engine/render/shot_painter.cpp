@@ -513,56 +513,43 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
 
 void ShotPainter::PaintSky(const Shot& shot) {
     if (!sky_ || sky_->atmosphere != shot.atmosphere) {
-        const Sky made(shot.atmosphere);
-        const auto twice = [](std::vector<std::uint32_t> indices) {
-            indices.insert(indices.end(), indices.begin(), indices.end());
-            return indices;
-        };
+        Sky made(shot.atmosphere);
         sky_.emplace(shot.atmosphere);
-        Fill(sky_->dome, made.dome.vertices, twice(made.dome.indices), GL_STATIC_DRAW);
-        Fill(sky_->stars, made.stars.vertices, twice(made.stars.indices), GL_STATIC_DRAW);
+        Fill(sky_->dome, made.dome.vertices, made.dome.indices, GL_STATIC_DRAW);
+        Fill(sky_->stars, made.stars.vertices, made.stars.indices, GL_STATIC_DRAW);
         Fill(sky_->moon, made.moon.vertices, made.moon.indices, GL_STATIC_DRAW);
-        sky_->domeStarts = made.domeStarts;
-        sky_->starStarts = made.starStarts;
+        sky_->patches = std::move(made.patches);
         sky_->moonIndices = made.moon.indices.size();
+        for (const Geometry::Vertex& vertex : made.moon.vertices) sky_->moonCorners.push_back(vertex.position);
     }
-    const auto paintInView = [&](const GpuMesh& mesh, const auto& starts, float margin) {
-        const auto [first, count] = SkyInView(margin);
-        const int last = first + count;
-        const std::uint32_t end =
-            last <= Sky::sectors ? starts[last] : starts[Sky::sectors] + starts[last - Sky::sectors];
-        if (end > starts[first]) PaintIndices(mesh, starts[first], end - starts[first]);
+    std::vector<bool> seen;
+    for (const Sky::Patch& patch : sky_->patches) seen.push_back(InView(patch.corners));
+    // Neighbouring patches in view go in one draw.
+    const auto paintSeen = [&](const GpuMesh& mesh, std::uint32_t Sky::Patch::* first,
+                               std::uint32_t Sky::Patch::* count) {
+        for (std::size_t i = 0; i < seen.size();) {
+            if (!seen[i]) {
+                ++i;
+                continue;
+            }
+            const std::uint32_t start = sky_->patches[i].*first;
+            std::uint32_t end = start;
+            for (; i < seen.size() && seen[i]; ++i) end = sky_->patches[i].*first + sky_->patches[i].*count;
+            if (end > start) PaintIndices(mesh, start, end - start);
+        }
     };
     Use(sky | plain, shot);
-    paintInView(sky_->dome, sky_->domeStarts, 0);
+    paintSeen(sky_->dome, &Sky::Patch::firstDome, &Sky::Patch::domeCount);
     glEnable(GL_BLEND);
     Use(sky | sprite, shot);
-    paintInView(sky_->stars, sky_->starStarts, Sky::starReach);
-    if (const Vec3 moon = shot.atmosphere.TowardsMoon(); InView({&moon, 1}, Sky::moonReach))
-        PaintIndices(sky_->moon, 0, sky_->moonIndices);
+    paintSeen(sky_->stars, &Sky::Patch::firstStar, &Sky::Patch::starCount);
+    if (InView(sky_->moonCorners)) PaintIndices(sky_->moon, 0, sky_->moonIndices);
 }
 
-std::pair<int, int> ShotPainter::SkyInView(float margin) const {
-    std::array<bool, Sky::sectors> seen;
-    for (int sector = 0; sector < Sky::sectors; ++sector) {
-        const Vec3 bounds[] = {Sky::Edge(sector), Sky::Edge(sector + 1), Axis::up};
-        seen[sector] = InView(bounds, margin);
-    }
-    // The view is one cone, so what it sees of the sky is one run round the horizon, or the whole of it.
-    const auto wrapped = [&](int sector) { return seen[(sector + Sky::sectors) % Sky::sectors]; };
-    int first = 0;
-    while (first < Sky::sectors && !(seen[first] && !wrapped(first - 1))) ++first;
-    if (first == Sky::sectors) return {0, seen[0] ? Sky::sectors : 0};
-    int count = Sky::sectors;
-    while (!wrapped(first + count - 1)) --count;
-    return {first, count};
-}
-
-bool ShotPainter::InView(std::span<const Vec3> directions, float margin) const {
+bool ShotPainter::InView(std::span<const Vec3> directions) const {
     const Mat4 rows = glm::transpose(viewProjection_);
     for (const Vec4 side : {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1], rows[3] - rows[1]}) {
-        const Vec3 inwards = Normalized(Vec3(side));
-        if (std::ranges::all_of(directions, [&](Vec3 direction) { return glm::dot(inwards, direction) < -margin; }))
+        if (std::ranges::all_of(directions, [&](Vec3 direction) { return glm::dot(Vec3(side), direction) < 0; }))
             return false;
     }
     return true;

@@ -68,24 +68,21 @@ struct Shot {
 
 /// The dome with its clouds, then the stars and the moon, as directions.
 struct Sky {
-    /// Slices by heading, so that only those in view are drawn. Each spans at most the space between the horizon at
-    /// its two edges and the zenith.
-    static constexpr int sectors = 8;
-    /// How far the corners of a star's patch, and of the moon's halo, reach from its direction.
-    static constexpr float starReach = 0.009f, moonReach = 0.32f;
+    /// A part of the sky, by heading and height, that is drawn only when it can be in view.
+    struct Patch {
+        std::uint32_t firstDome, domeCount, firstStar, starCount;
+        /// The corners of all its triangles.
+        std::vector<Vec3> corners;
+    };
 
     explicit Sky(const Atmosphere& atmosphere);
 
-    /// The horizon at the edge of a sector, which runs from it towards the next.
-    static Vec3 Edge(int sector);
-
     Sprites dome;
-    /// A sector after another.
+    /// A patch after another.
     Sprites stars;
     /// The moon over its halo, after all the stars.
     Sprites moon;
-    /// Where each sector's indices begin, and where the last ends.
-    std::array<std::uint32_t, sectors + 1> domeStarts{}, starStarts{};
+    std::vector<Patch> patches;
 };
 
 /// Turns shots into pixels. It holds all that lives in the window's context.
@@ -116,9 +113,9 @@ private:
     struct Draw;
     struct SkyMeshes {
         Atmosphere atmosphere;
-        /// The sectors' indices twice round, so that any run of neighbours is one range.
         GpuMesh dome, stars, moon;
-        std::array<std::uint32_t, Sky::sectors + 1> domeStarts, starStarts;
+        std::vector<Sky::Patch> patches;
+        std::vector<Vec3> moonCorners;
         std::size_t moonIndices = 0;
     };
 
@@ -132,9 +129,8 @@ private:
     std::vector<Draw> Cull(const Shot& shot);
     void PaintBatch(const Shot& shot, const Draw& draw);
     void PaintSky(const Shot& shot);
-    /// The first of the sky's sectors that may be in sight, and how many follow it round to the last that may be.
-    std::pair<int, int> SkyInView(float margin) const;
-    bool InView(std::span<const Vec3> directions, float margin) const;
+    /// Whether some of what lies within these directions can be on the screen.
+    bool InView(std::span<const Vec3> directions) const;
     void PaintSprites(const Shot& shot, const Sprites& sprites);
     void PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count);
     const Gl::Program& Use(unsigned features, const Shot& shot);

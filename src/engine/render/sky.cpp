@@ -6,7 +6,9 @@ namespace {
 
 constexpr int columns = 56, rows = 18;
 constexpr int starCount = 700;
-constexpr float moonRadius = 0.05f, moonHalo = moonRadius * 4.5f;
+constexpr float moonRadius = 0.05f;
+/// The patches that are drawn only when in view: so many slices by heading, each cut so many times by height.
+constexpr int headings = 8, heights = 3;
 
 /// From 0 to 1: long, soft banks that leave most of the sky clear.
 float Cloud(Vec3 direction) {
@@ -37,48 +39,55 @@ Sky::Sky(const Atmosphere& atmosphere) {
             dome.vertices.push_back({.position = direction, .color = ToPixel({SkyColor(atmosphere, direction), 1})});
         }
     }
-    static_assert(columns % sectors == 0);
-    for (int sector = 0; sector < sectors; ++sector) {
-        domeStarts[sector] = static_cast<std::uint32_t>(dome.indices.size());
-        for (int column = sector * columns / sectors + 1; column <= (sector + 1) * columns / sectors; ++column) {
-            for (int row = 1; row <= rows; ++row) {
-                const auto at = static_cast<std::uint32_t>(row * (columns + 1) + column);
-                dome.indices.insert(dome.indices.end(),
-                                    {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1});
-            }
-        }
-    }
-    domeStarts[sectors] = static_cast<std::uint32_t>(dome.indices.size());
 
     const auto add = [](Sprites& sprites, Vec3 direction, float radius, Vec4 color, std::uint8_t texture) {
         const auto [right, up] = FaceAxes(-direction);
         sprites.Add(direction, right * radius, up * radius, color, texture);
     };
     // Stars add their light, so the order in which they are drawn changes nothing.
-    std::array<Sprites, sectors> bySector;
+    std::array<Sprites, headings * heights> starsOf;
     RandomStream random(7);
     for (int i = 0; i < starCount; ++i) {
         const float height = random.Range(0.08f, 1.0f), yaw = random.Range(0.0f, 360.0f);
-        const Vec3 direction = FromEuler({-glm::degrees(std::asin(height)), yaw, 0}) * Axis::forward;
+        const float degreesUp = glm::degrees(std::asin(height));
+        const Vec3 direction = FromEuler({-degreesUp, yaw, 0}) * Axis::forward;
         const float magnitude = std::pow(random.Value(), 4.0f);
         const Vec3 color = glm::mix(Vec3(0.75f, 0.85f, 1), Vec3(1, 0.93f, 0.8f), random.Value());
         const float clear = (1 - Cloud(direction)) * glm::smoothstep(0.05f, 0.35f, height);
-        add(bySector[std::min(static_cast<int>(yaw / 360 * sectors), sectors - 1)], direction,
-            0.003f + 0.003f * magnitude, {color * clear * (0.6f + 0.4f * magnitude), 0}, MaterialTextures::softSpot);
+        const int heading = std::min(static_cast<int>(yaw / 360 * headings), headings - 1);
+        const int band = std::min(static_cast<int>(std::pow(degreesUp / 90, 1 / 1.4f) * heights), heights - 1);
+        add(starsOf[heading * heights + band], direction, 0.003f + 0.003f * magnitude,
+            {color * clear * (0.6f + 0.4f * magnitude), 0}, MaterialTextures::softSpot);
     }
-    for (int sector = 0; sector < sectors; ++sector) {
-        starStarts[sector] = static_cast<std::uint32_t>(stars.indices.size());
-        const auto first = static_cast<std::uint32_t>(stars.vertices.size());
-        stars.vertices.insert(stars.vertices.end(), bySector[sector].vertices.begin(), bySector[sector].vertices.end());
-        for (const std::uint32_t index : bySector[sector].indices) stars.indices.push_back(first + index);
-    }
-    starStarts[sectors] = static_cast<std::uint32_t>(stars.indices.size());
-    add(moon, atmosphere.TowardsMoon(), moonHalo, {atmosphere.moonColor.rgb() * 0.8f, 0}, MaterialTextures::softSpot);
-    add(moon, atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
-}
 
-Vec3 Sky::Edge(int sector) {
-    return FromEuler({0, 360.0f * static_cast<float>(sector) / sectors, 0}) * Axis::forward;
+    static_assert(columns % headings == 0 && rows % heights == 0);
+    for (int heading = 0; heading < headings; ++heading) {
+        for (int band = 0; band < heights; ++band) {
+            Patch& patch = patches.emplace_back(static_cast<std::uint32_t>(dome.indices.size()), 0,
+                                                static_cast<std::uint32_t>(stars.indices.size()), 0);
+            for (int column = heading * columns / headings + 1; column <= (heading + 1) * columns / headings;
+                 ++column) {
+                for (int row = band * rows / heights + 1; row <= (band + 1) * rows / heights; ++row) {
+                    const auto at = static_cast<std::uint32_t>(row * (columns + 1) + column);
+                    for (const std::uint32_t corner :
+                         {at, at - 1, at - columns - 2, at, at - columns - 2, at - columns - 1}) {
+                        dome.indices.push_back(corner);
+                        patch.corners.push_back(dome.vertices[corner].position);
+                    }
+                }
+            }
+            const Sprites& own = starsOf[heading * heights + band];
+            const auto first = static_cast<std::uint32_t>(stars.vertices.size());
+            stars.vertices.insert(stars.vertices.end(), own.vertices.begin(), own.vertices.end());
+            for (const std::uint32_t index : own.indices) stars.indices.push_back(first + index);
+            for (const Geometry::Vertex& vertex : own.vertices) patch.corners.push_back(vertex.position);
+            patch.domeCount = static_cast<std::uint32_t>(dome.indices.size()) - patch.firstDome;
+            patch.starCount = static_cast<std::uint32_t>(stars.indices.size()) - patch.firstStar;
+        }
+    }
+    add(moon, atmosphere.TowardsMoon(), moonRadius * 4.5f, {atmosphere.moonColor.rgb() * 0.8f, 0},
+        MaterialTextures::softSpot);
+    add(moon, atmosphere.TowardsMoon(), moonRadius, Vec4(1), MaterialTextures::moon);
 }
 
 }  // namespace Engine

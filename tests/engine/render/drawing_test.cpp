@@ -230,7 +230,7 @@ TEST_F(Drawing, TheSkyIsWholeWhicheverWayTheCameraLooksThoughOnlyWhatIsInViewIsD
             most = std::max(most, Graphics::LastStatistics().triangles);
         }
     }
-    EXPECT_LT(fewest, most * 2 / 3) << "the sky behind the camera is drawn too";
+    EXPECT_LT(fewest, most / 2) << "the sky behind the camera is drawn too";
 }
 
 TEST_F(Drawing, AMovingLampLightsTheStaticPiecesInItsReachAndLeavesTheRestAsTheyWere) {

@@ -75,6 +75,7 @@ bool Player::SitOut() {
 void Player::Step() {
     session.Step();
     AwaitControl();
+    if (fair) perception_.Notice();
     Watch();
 }
 
@@ -285,7 +286,7 @@ void Player::Use(InteractableItem& target) {
     Approach(target);
     const int evasions = evasions_;
     LookBeforeCrossing(target);
-    if (evasions_ != evasions) Approach(target);
+    if (evasions_ != evasions || !Targets(target)) Approach(target);
     hands.Do(Action::use);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/way_points_zone_behaviour.h"
+#include "game/flow/game_manager.h"
 #include "game/player/player_controller.h"
 #include "game/world/use_animation_action.h"
 #include "pilot/player.h"
@@ -19,6 +20,9 @@ constexpr float landingMetres = 8;
 constexpr float longestEvasion = 60;
 constexpr float longestWaitToCross = 60;
 constexpr float eyeHeight = 1.2f;
+constexpr float veskEyeHeight = 1.6f;
+/// How long the fair pilot keeps a trace of him in mind, when nothing new is seen or heard.
+constexpr double memorySeconds = 30;
 
 /// Vesk, when he is awake in this map and could catch the player at all.
 VeskBehaviour* Hunter() {
@@ -29,37 +33,44 @@ VeskBehaviour* Hunter() {
     return vesk.get();
 }
 
+/// Walls and things that nobody sees through.
+LayerMask Opaque() {
+    return LayerMask::Of({"Default", "Interactable", "Kart"});
+}
+
 /// A zone that is closed to him hides the player from him.
 bool PlayerOutOfBounds() {
     const Ref<WayPointsZoneBehaviour> zone = PlayerController::instance->currentZone;
     return zone && !zone->IsAccesible();
 }
 
-float DistanceTo(const VeskBehaviour& vesk) {
-    return glm::distance(vesk.feetPosition(), Feet());
+float DistanceTo(const Glimpse& vesk) {
+    return glm::distance(vesk.feet, Feet());
 }
 
-bool Threatens(const VeskBehaviour& vesk) {
+bool Threatens(const Glimpse& vesk) {
+    // An older trace is a reason to keep away from where it was, not to run.
+    constexpr double freshSeconds = 1;
     if (PlayerOutOfBounds()) return false;
     const float metres = DistanceTo(vesk);
-    return vesk.state == VeskState::FOLLOWING_PLAYER || metres < closeMetres ||
-           (metres < exposedMetres && vesk.CanSeePlayer());
+    return vesk.chasing ||
+           (vesk.age < freshSeconds && (metres < closeMetres || (metres < exposedMetres && vesk.seesPlayer)));
 }
 
-bool LeftBehind(const VeskBehaviour& vesk) {
+bool LeftBehind(const Glimpse& vesk) {
+    // Out of sight and earshot this long, he has gone his way.
+    constexpr double lostSeconds = 6;
     if (PlayerOutOfBounds()) return true;
     const float metres = DistanceTo(vesk);
-    return vesk.state != VeskState::FOLLOWING_PLAYER &&
-           (metres > clearMetres || (metres > exposedMetres && !vesk.CanSeePlayer()));
+    return !vesk.chasing &&
+           (metres > clearMetres || (metres > exposedMetres && !vesk.seesPlayer) || vesk.age > lostSeconds);
 }
 
-bool InSightOf(const VeskBehaviour& vesk, Vec3 place) {
-    const Vec3 eyes = vesk.eyesTrans->position();
+bool InSightOf(const Glimpse& vesk, Vec3 place) {
+    const Vec3 eyes = vesk.feet + Axis::up * veskEyeHeight;
     const Vec3 target = place + Axis::up * eyeHeight;
     const float length = glm::distance(eyes, target);
-    if (length > clearMetres) return false;
-    const auto hit = Physics::Raycast(eyes, target - eyes, length, vesk.layersToCheckifSeePlayer);
-    return !hit || hit->collider->tag() == "Player";
+    return length <= clearMetres && !Physics::Raycast(eyes, target - eyes, length, Opaque());
 }
 
 /// How near the way comes to him, along its legs.
@@ -75,8 +86,8 @@ float Clearance(const NavPath& path, Vec3 from) {
 }
 
 /// Somewhere to run to: away from him, by a way that does not pass him, and best out of his sight.
-std::optional<Vec3> RefugeFrom(const VeskBehaviour& vesk) {
-    const Vec3 him = vesk.feetPosition();
+std::optional<Vec3> RefugeFrom(const Glimpse& vesk) {
+    const Vec3 him = vesk.feet;
     // The way may start near him, but must not take the player nearer than this.
     const float mustKeep = std::min(DistanceTo(vesk), closeMetres) - 0.3f;
     std::vector<Vec3> candidates = PlacesAround(Feet(), {5, 9, 14}, {1, 2.5f});
@@ -120,7 +131,7 @@ void Player::Watch() {
     if (!wary || evading_ || !InControl()) return;
     const PlayerController& body = *PlayerController::instance;
     if (body.isHidden || body.onLadder || body.onCar || body.jumping) return;
-    const VeskBehaviour* vesk = Hunter();
+    const std::optional<Glimpse> vesk = Glance();
     if (!vesk || !Threatens(*vesk)) return;
 
     evading_ = true;
@@ -135,20 +146,22 @@ void Player::Watch() {
 }
 
 void Player::Evade() {
-    const VeskBehaviour* vesk = Hunter();
-    session.Say(fmt::format("keep away from Vesk, {} at {:.1f} m", NameOf(vesk->state), DistanceTo(*vesk)));
+    std::optional<Glimpse> vesk = Glance();
+    if (!vesk) return;
+    session.Say(fmt::format("keep away from Vesk, {} at {:.1f} m", fair ? "as last noticed" : NameOf(Hunter()->state),
+                            DistanceTo(*vesk)));
     Crouch(false);
     const double giveUp = Time::Now() + longestEvasion;
     for (bool first = true; Time::Now() < giveUp; first = false) {
         // Each round takes a frame at least, however it goes.
         if (!first) Step();
-        vesk = Hunter();
+        vesk = Glance();
         if (!vesk || LeftBehind(*vesk)) break;
         const std::optional<Vec3> refuge = RefugeFrom(*vesk);
         try {
             if (refuge) {
-                WalkTo(*refuge, [] {
-                    const VeskBehaviour* hunter = Hunter();
+                WalkTo(*refuge, [this] {
+                    const std::optional<Glimpse> hunter = Glance();
                     return !hunter || LeftBehind(*hunter);
                 });
             }
@@ -158,10 +171,12 @@ void Player::Evade() {
             // Cornered, or the refuge has gone: look again in a moment.
         }
         hands.Move({0, 0});
+        // Eyes, not the world, tell the fair pilot whether he comes on, so it faces where he was.
+        if (fair && refuge) LookAt(vesk->feet + Axis::up * veskEyeHeight);
         // Standing still where he has lost sight of the player, until he gives up or comes on.
         Passes(
-            [] {
-                const VeskBehaviour* hunter = Hunter();
+            [this] {
+                const std::optional<Glimpse> hunter = Glance();
                 return !hunter || LeftBehind(*hunter) || Threatens(*hunter);
             },
             refuge ? 4.0f : 0.5f);
@@ -173,16 +188,34 @@ void Player::LookBeforeCrossing(const InteractableItem& crossing) {
     const std::optional<Vec3> landing = FarSideOf(crossing);
     if (!wary || !landing) return;
     const auto clear = [&] {
-        const VeskBehaviour* vesk = Hunter();
+        const std::optional<Glimpse> vesk = Glance();
         if (!vesk) return true;
-        const std::optional<Vec3> heading = vesk->destination();
-        return glm::distance(vesk->feetPosition(), *landing) > landingMetres &&
-               (!heading || glm::distance(*heading, *landing) > landingMetres);
+        return glm::distance(vesk->feet, *landing) > landingMetres &&
+               (!vesk->heading || glm::distance(*vesk->heading, *landing) > landingMetres);
     };
-    if (clear()) return;
-    session.Say("wait for Vesk to leave the far side of " + crossing.DebugName());
-    hands.Move({0, 0});
-    Passes(clear, longestWaitToCross);
+    // A look over first, and back at the crossing, which the press needs in the middle of the view.
+    const Vec3 crossingAt = Eyes() + PlayerController::instance->mainCam->forward() * 2.0f;
+    if (fair) LookAt(*landing + Axis::up * eyeHeight);
+    if (!clear()) {
+        session.Say("wait for Vesk to leave the far side of " + crossing.DebugName());
+        hands.Move({0, 0});
+        Passes(clear, longestWaitToCross);
+    }
+    if (fair) LookAt(crossingAt);
+}
+
+std::optional<Glimpse> Player::Glance() const {
+    if (!fair) {
+        const VeskBehaviour* vesk = Hunter();
+        if (!vesk) return std::nullopt;
+        return Glimpse{vesk->feetPosition(), vesk->state == VeskState::FOLLOWING_PLAYER, vesk->CanSeePlayer(), 0,
+                       vesk->destination()};
+    }
+    // The player knows the mode it chose, in which he cannot see it.
+    if (GameManager::instance->selectedGameMode == GameMode::GHOST || perception_.resting()) return std::nullopt;
+    const std::optional<Trace>& trace = perception_.last();
+    if (!trace || (perception_.age() > memorySeconds && !perception_.chasing())) return std::nullopt;
+    return Glimpse{trace->place, perception_.chasing(), perception_.inView(), perception_.age(), std::nullopt};
 }
 
 }  // namespace Pilot

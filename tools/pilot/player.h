@@ -4,6 +4,10 @@
 #include "pilot/perception.h"
 #include "pilot/survey.h"
 
+namespace Game {
+class HiddingPlaceBehaviour;
+}
+
 namespace Pilot {
 
 /// Vesk has got the player, in the middle of whatever the pilot was doing.
@@ -96,6 +100,8 @@ private:
     void Watch();
     void Evade();
     void LookBeforeCrossing(const InteractableItem& crossing);
+    /// Hides there until the coast seems clear; false when it could not get in.
+    bool SitTight(const HiddingPlaceBehaviour& place);
     /// Vesk as far as the player can tell, or nothing while it need not reckon with him.
     std::optional<Glimpse> Glance() const;
 

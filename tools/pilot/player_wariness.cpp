@@ -2,6 +2,7 @@
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/way_points_zone_behaviour.h"
 #include "game/flow/game_manager.h"
+#include "game/player/hidding_place_behaviour.h"
 #include "game/player/player_controller.h"
 #include "game/world/use_animation_action.h"
 #include "pilot/player.h"
@@ -18,6 +19,7 @@ constexpr float clearMetres = 11;
 /// How far the other side of a window or fence has to be from him before the player climbs over.
 constexpr float landingMetres = 8;
 constexpr float longestEvasion = 60;
+constexpr float longestHide = 45;
 constexpr float longestWaitToCross = 60;
 constexpr float eyeHeight = 1.2f;
 constexpr float veskEyeHeight = 1.6f;
@@ -109,6 +111,24 @@ std::optional<Vec3> RefugeFrom(const Glimpse& vesk) {
     return best;
 }
 
+/// A hiding place near enough to slip into by a way that does not pass him, where he could not have seen the player
+/// go in from where he was last noticed.
+const HiddingPlaceBehaviour* HidingPlaceFrom(const Glimpse& vesk) {
+    constexpr float farthestHide = 9;
+    const float mustKeep = std::min(DistanceTo(vesk), closeMetres) - 0.3f;
+    const HiddingPlaceBehaviour* best = nullptr;
+    float shortest = farthestHide;
+    for (const Ref<HiddingPlaceBehaviour>& place : Scenes::FindAll<HiddingPlaceBehaviour>()) {
+        if (!place->enemiePositionToDiscover) continue;
+        const Vec3 door = place->enemiePositionToDiscover->position();
+        const NavPath path = NavMesh::Current()->FindPath(Feet(), door, {.links = false});
+        if (!path.found() || FlatDistance(path.end(), door) > 1 || path.Length() >= shortest) continue;
+        if (Clearance(path, vesk.feet) < mustKeep || InSightOf(vesk, door)) continue;
+        std::tie(best, shortest) = std::pair(place.get(), path.Length());
+    }
+    return best;
+}
+
 /// The far side of a window, fence or rope, for one that the player is about to use.
 std::optional<Vec3> FarSideOf(const InteractableItem& item) {
     std::vector<Vec3> ends;
@@ -157,6 +177,12 @@ void Player::Evade() {
         if (!first) Step();
         vesk = Glance();
         if (!vesk || LeftBehind(*vesk)) break;
+        // Out of his sight, a person slips into a hiding place rather than run on.
+        if (fair && !vesk->seesPlayer) {
+            if (const HiddingPlaceBehaviour* place = HidingPlaceFrom(*vesk)) {
+                if (SitTight(*place)) continue;
+            }
+        }
         const std::optional<Vec3> refuge = RefugeFrom(*vesk);
         try {
             if (refuge) {
@@ -182,6 +208,27 @@ void Player::Evade() {
             refuge ? 4.0f : 0.5f);
     }
     hands.Move({0, 0});
+}
+
+bool Player::SitTight(const HiddingPlaceBehaviour& place) {
+    session.Say("hide in " + place.object().Path());
+    try {
+        Hide(place.object());
+        Until("hiding", [] { return PlayerController::instance->isHidden; }, 2);
+    } catch (const Caught&) {
+        throw;
+    } catch (const Stuck&) {
+        return false;
+    }
+    // Until nothing of him has been noticed near for a while, and the chase music has stopped.
+    Passes(
+        [this] {
+            const std::optional<Glimpse> vesk = Glance();
+            return !vesk || (!vesk->chasing && (vesk->age > 8 || DistanceTo(*vesk) > clearMetres));
+        },
+        longestHide);
+    Unhide();
+    return true;
 }
 
 void Player::LookBeforeCrossing(const InteractableItem& crossing) {

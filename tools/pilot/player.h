@@ -101,7 +101,7 @@ private:
     void Evade();
     void LookBeforeCrossing(const InteractableItem& crossing);
     /// Hides there until the coast seems clear; false when it could not get in.
-    bool SitTight(const HiddingPlaceBehaviour& place);
+    bool SitTight(const HiddingPlaceBehaviour& place, Vec3 lastNoticed);
     /// Vesk as far as the player can tell, or nothing while it need not reckon with him.
     std::optional<Glimpse> Glance() const;
 

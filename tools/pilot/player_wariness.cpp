@@ -20,6 +20,8 @@ constexpr float clearMetres = 11;
 constexpr float landingMetres = 8;
 constexpr float longestEvasion = 60;
 constexpr float longestHide = 45;
+/// Nearer than this he would hear or glimpse the player slip in.
+constexpr float hidingMetres = 5;
 constexpr float longestWaitToCross = 60;
 constexpr float eyeHeight = 1.2f;
 constexpr float veskEyeHeight = 1.6f;
@@ -178,9 +180,9 @@ void Player::Evade() {
         vesk = Glance();
         if (!vesk || LeftBehind(*vesk)) break;
         // Out of his sight, a person slips into a hiding place rather than run on.
-        if (fair && !vesk->seesPlayer) {
+        if (fair && !vesk->seesPlayer && DistanceTo(*vesk) > hidingMetres) {
             if (const HiddingPlaceBehaviour* place = HidingPlaceFrom(*vesk)) {
-                if (SitTight(*place)) continue;
+                if (SitTight(*place, vesk->feet)) continue;
             }
         }
         const std::optional<Vec3> refuge = RefugeFrom(*vesk);
@@ -210,9 +212,16 @@ void Player::Evade() {
     hands.Move({0, 0});
 }
 
-bool Player::SitTight(const HiddingPlaceBehaviour& place) {
+bool Player::SitTight(const HiddingPlaceBehaviour& place, Vec3 lastNoticed) {
     session.Say("hide in " + place.object().Path());
     try {
+        const Vec3 door = place.enemiePositionToDiscover->position();
+        WalkTo(NavMesh::Current()->NearestPoint(door).value_or(door),
+               [&] { return Hands::Offered(Action::hide) && FlatDistance(Feet(), door) < 2; });
+        // He sees all round more than the player does: a look back first, for him watching it go in.
+        LookAt(lastNoticed + Axis::up * veskEyeHeight);
+        Step();
+        if (perception_.inView()) return false;
         Hide(place.object());
         Until("hiding", [] { return PlayerController::instance->isHidden; }, 2);
     } catch (const Caught&) {

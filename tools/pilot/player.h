@@ -110,6 +110,8 @@ private:
     bool evading_ = false;
     /// Counts the times that the pilot had to leave what it was doing.
     int evasions_ = 0;
+    /// Time spent keeping away from him, which does not count against the errand that it interrupted.
+    double evadedSeconds_ = 0;
 };
 
 }  // namespace Pilot

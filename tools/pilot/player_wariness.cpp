@@ -157,6 +157,7 @@ void Player::Watch() {
     if (!vesk || !Threatens(*vesk)) return;
 
     evading_ = true;
+    const double began = Time::Now();
     try {
         Evade();
     } catch (...) {
@@ -165,6 +166,7 @@ void Player::Watch() {
     }
     evading_ = false;
     ++evasions_;
+    evadedSeconds_ += Time::Now() - began;
 }
 
 void Player::Evade() {

@@ -250,6 +250,36 @@ TEST_F(Park, TheWrongLeversOnlyGroanAndTheEmptiedMachineSaysSo) {
     EXPECT_EQ(sounds.Count("machine_gun"), 0);
 }
 
+TEST_F(Park, TheCraneWaitsForEveryLeverOfThePattern) {
+    Arrive();
+    const auto& park = Nearest<GameplayControllerParque>();
+    const Ref<LeverBehaviour> levers[] = {park.lever1, park.lever2, park.lever3};
+    const PuzlesManager& run = *PuzlesManager::instance;
+    const std::array<bool, 3> pattern = {run.lever1, run.lever2, run.lever3};
+    const auto pressWith = [&](std::array<bool, 3> wanted) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (levers[i]->activated == wanted[i]) continue;
+            player.Use(*levers[i]);
+            player.Wait(0.6f);
+        }
+        MessagesManager::instance->DisableMessage();
+        player.Use(Nearest<InteractableGruaButton>());
+        player.Until("the crane's answer", [] { return !Toast().empty(); }, 2);
+    };
+    // Each lever alone off the pattern: a crane that ignored any one of them would start.
+    for (std::size_t off = 0; off < 3; ++off) {
+        std::array<bool, 3> wanted = pattern;
+        wanted[off] = !wanted[off];
+        pressWith(wanted);
+        EXPECT_EQ(Toast(), TextOf("crane_message")) << "lever " << off + 1;
+        EXPECT_FALSE(Completed(Puzzle::ACTIVAR_GRUA)) << "lever " << off + 1;
+        player.Wait(1);
+    }
+    pressWith(pattern);
+    EXPECT_EQ(Toast(), TextOf("crane_message_work"));
+    EXPECT_TRUE(Completed(Puzzle::ACTIVAR_GRUA));
+}
+
 TEST_F(Park, VeskPatrolsAllOfItWithTheGatesShutAndOpen) {
     Arrive();
     EXPECT_TRUE(PatrolsWholeMap());

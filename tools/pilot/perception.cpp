@@ -28,10 +28,6 @@ constexpr float faintestGlow = 0.12f;
 /// The glow is looked for along a grid of rays over the view, this many across and down.
 constexpr int glowColumns = 7, glowRows = 4;
 constexpr double glanceSeconds = 0.2;
-/// What is seen through: not the hand's item, the body, his own colliders or volumes.
-LayerMask Opaque() {
-    return LayerMask::Of({"Default", "Interactable", "Kart"});
-}
 
 VeskBehaviour* AwakeVesk() {
     const Ref<VeskBehaviour> vesk = VeskBehaviour::instance;
@@ -69,7 +65,7 @@ std::optional<float> InFrame(const Viewpoint& view, Vec3 point) {
 bool NothingBetween(Vec3 from, Vec3 to) {
     const Vec3 way = to - from;
     const float length = glm::length(way);
-    return length < 0.05f || !Physics::Raycast(from, way, length - 0.05f, Opaque());
+    return length < 0.05f || !Physics::Raycast(from, way, length - 0.05f, OpaqueLayers());
 }
 
 bool IsStep(const std::string& sound) {
@@ -77,6 +73,10 @@ bool IsStep(const std::string& sound) {
 }
 
 }  // namespace
+
+LayerMask OpaqueLayers() {
+    return LayerMask::Of({"Default", "Interactable", "Kart"});
+}
 
 std::optional<Vec3> SightOfVesk() {
     const VeskBehaviour* vesk = AwakeVesk();
@@ -130,7 +130,7 @@ std::optional<Vec3> GlowOfLantern() {
             const float across = (2.0f * (column + 0.5f) / glowColumns - 1) * tangent * Aspect();
             const float down = (2.0f * (row + 0.5f) / glowRows - 1) * tangent;
             const Vec3 ray = view->rotation * Normalized(Axis::forward + Axis::right * across + Axis::up * down);
-            const auto hit = Physics::Raycast(view->position, ray, farthestSight, Opaque());
+            const auto hit = Physics::Raycast(view->position, ray, farthestSight, OpaqueLayers());
             if (!hit) continue;
             const Vec3 toLamp = light.position - hit->point;
             if (glm::dot(hit->normal, toLamp) <= 0) continue;

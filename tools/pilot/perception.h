@@ -16,6 +16,9 @@ struct Trace {
     Sense sense = Sense::sight;
 };
 
+/// What nobody sees through: not the hand's item, the child's body, his own colliders or volumes.
+LayerMask OpaqueLayers();
+
 // Each of these is one frame's impression, from the camera and the sounds that play; none reads his mind.
 
 /// The point of him nearest the middle of the view, if the camera shows him with nothing in between.

@@ -37,11 +37,6 @@ VeskBehaviour* Hunter() {
     return vesk.get();
 }
 
-/// Walls and things that nobody sees through.
-LayerMask Opaque() {
-    return LayerMask::Of({"Default", "Interactable", "Kart"});
-}
-
 /// A zone that is closed to him hides the player from him.
 bool PlayerOutOfBounds() {
     const Ref<WayPointsZoneBehaviour> zone = PlayerController::instance->currentZone;
@@ -74,7 +69,12 @@ bool InSightOf(const Glimpse& vesk, Vec3 place) {
     const Vec3 eyes = vesk.feet + Axis::up * veskEyeHeight;
     const Vec3 target = place + Axis::up * eyeHeight;
     const float length = glm::distance(eyes, target);
-    return length <= clearMetres && !Physics::Raycast(eyes, target - eyes, length, Opaque());
+    return length <= clearMetres && !Physics::Raycast(eyes, target - eyes, length, OpaqueLayers());
+}
+
+/// A way may start near him, but must not take the player nearer than this.
+float MustKeep(const Glimpse& vesk) {
+    return std::min(DistanceTo(vesk), closeMetres) - 0.3f;
 }
 
 /// How near the way comes to him, along its legs.
@@ -92,8 +92,7 @@ float Clearance(const NavPath& path, Vec3 from) {
 /// Somewhere to run to: away from him, by a way that does not pass him, and best out of his sight.
 std::optional<Vec3> RefugeFrom(const Glimpse& vesk) {
     const Vec3 him = vesk.feet;
-    // The way may start near him, but must not take the player nearer than this.
-    const float mustKeep = std::min(DistanceTo(vesk), closeMetres) - 0.3f;
+    const float mustKeep = MustKeep(vesk);
     std::vector<Vec3> candidates = PlacesAround(Feet(), {5, 9, 14}, {1, 2.5f});
     for (const Ref<WaypointBehaviour>& waypoint : Scenes::FindAll<WaypointBehaviour>())
         candidates.push_back(waypoint->transform().position());
@@ -117,7 +116,7 @@ std::optional<Vec3> RefugeFrom(const Glimpse& vesk) {
 /// go in from where he was last noticed.
 const HiddingPlaceBehaviour* HidingPlaceFrom(const Glimpse& vesk) {
     constexpr float farthestHide = 9;
-    const float mustKeep = std::min(DistanceTo(vesk), closeMetres) - 0.3f;
+    const float mustKeep = MustKeep(vesk);
     const HiddingPlaceBehaviour* best = nullptr;
     float shortest = farthestHide;
     for (const Ref<HiddingPlaceBehaviour>& place : Scenes::FindAll<HiddingPlaceBehaviour>()) {

@@ -29,6 +29,7 @@ struct Arguments {
     fs::path file;
     std::string route;
     GameMode mode = GameMode::NORMAL;
+    bool fair = false;
     float minutes = 1;
     int travels = 20;
     TourSettings tour;
@@ -101,6 +102,7 @@ Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play
     game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures, true});
     Player player(session);
+    player.fair = arguments.fair;
     Flight flight{game, player, arguments.mode};
     std::string result = "ok";
     try {
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
     CLI::App& play = command("play", "Plays a route", [&] { return Fly(arguments, routes.at(arguments.route)); });
     play.add_option("--route", arguments.route)->required()->check(CLI::IsMember(routes));
     AddEnumOption<GameMode>(play, "--mode", arguments.mode, "The game mode");
+    play.add_flag("--fair", arguments.fair, "Knows of Vesk only what a player could see and hear");
     play.add_option("--shots", arguments.pictures, "The folder for pictures");
 
     CLI::App& soak = command("soak", "Walks, travels and presses things at random", [&] { return RunSoak(arguments); });

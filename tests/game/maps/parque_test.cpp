@@ -169,6 +169,24 @@ TEST_F(Park, TheTrenchHasAWayOut) {
     EXPECT_TRUE(Reach().Includes(byTheVan));
 }
 
+TEST_F(Park, EachFarEndOfTheRoadLeadsIntoTheParkWithVeskOnTheRoadBehind) {
+    Arrive();
+    const struct {
+        Vec3 end;
+        float vesk;
+        Vec3 lawn;
+    } cases[] = {{{23, 0, -20}, 14, {21.6f, 0, -15.5f}}, {{-23, 0, -20}, -16, {-21.8f, 0, -15.5f}}};
+    for (const auto& [end, vesk, lawn] : cases) {
+        player.WalkTo(end);
+        SceneObject& between = Instantiate(ObjectTemplate(Data::Parse(
+            fmt::format("{{name: VeskOnTheRoad, at: [{}, 1, -20.45], BoxCollider: {{size: [0.6, 2, 6.2]}}}}", vesk))));
+        player.Step();
+        EXPECT_TRUE(Reach().Includes(lawn)) << fmt::format("from {}", end);
+        between.Destroy();
+        player.Step();
+    }
+}
+
 TEST_F(Park, EachPuzzleIsFoundAsItWasLeft) {
     Arrive();
     for (const ChainLink& link : Links()) {

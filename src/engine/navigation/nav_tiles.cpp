@@ -1,11 +1,13 @@
 #include "engine/navigation/nav_tiles.h"
 
+#include <atomic>
+#include <thread>
+
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
-#include "engine/core/parallel.h"
 #include "engine/physics/character_controller.h"
 
 namespace Engine {
@@ -94,7 +96,18 @@ void CutOut(rcCompactHeightfield& grid, const NavSolid& cut, const float* gridMi
 }
 
 /// Work on a few tiles is not worth a thread.
-constexpr std::size_t tilesPerThread = 8;
+void InParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    constexpr std::size_t tilesPerThread = 8;
+    std::atomic<std::size_t> next = 0;
+    const auto drain = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    std::vector<std::jthread> helpers;
+    while (helpers.size() + 1 < std::min<std::size_t>(count / tilesPerThread, std::thread::hardware_concurrency())) {
+        helpers.emplace_back(drain);
+    }
+    drain();
+}
 
 }  // namespace
 
@@ -167,13 +180,10 @@ void NavTiles::Update(std::vector<NavSolid> cuts, std::vector<Link> links) {
     for (Tile& tile : tiles_) {
         if (std::exchange(tile.stale, false) && !tile.solids.empty()) stale.push_back(&tile);
     }
-    InParallel(
-        stale.size(),
-        [&](std::size_t i) {
-            if (!stale[i]->grid) BuildGrid(*stale[i]);
-            BuildPolygons(*stale[i]);
-        },
-        HardwareThreads(), tilesPerThread);
+    InParallel(stale.size(), [&](std::size_t i) {
+        if (!stale[i]->grid) BuildGrid(*stale[i]);
+        BuildPolygons(*stale[i]);
+    });
     for (Tile* tile : stale) {
         mesh_->removeTile(mesh_->getTileRefAt(tile->index.x, tile->index.y, 0), nullptr, nullptr);
         unsigned char* data = std::exchange(tile->data, nullptr);

@@ -1,6 +1,7 @@
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
-#include "engine/core/parallel.h"
 #include "engine/render/ray_tree.h"
 #include "engine/render/scenery.h"
 
@@ -17,8 +18,15 @@ constexpr float brightestBounce = 0.9f;
 constexpr int texelRays = 16, vertexRays = 16, probeRays = 24;
 constexpr float probeGridReach = 48, probeGridHeight = 10;
 
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
-    InParallel(count, work, std::min(HardwareThreads(), 8u));
+template <class Work>
+void ForEachInParallel(std::size_t count, const Work& work) {
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++i) {
+        workers.emplace_back([&] {
+            for (std::size_t index; (index = next++) < count;) work(index);
+        });
+    }
 }
 
 /// Evenly spread directions: over the whole sphere, or about +z and as dense as a surface there takes light.

@@ -1,11 +1,9 @@
 #include "engine/render/material_textures.h"
 
-#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
-#include "engine/core/parallel.h"
 
 namespace Engine {
 namespace {
@@ -15,7 +13,6 @@ constexpr int levels = 7;
 /// Growing the array uploads every layer again, and decoding them is most of the time that loading the first map
 /// takes; the game's own content fits the first step.
 constexpr std::size_t mostLayers = 256, layersAtATime = 64;
-constexpr std::size_t decodedAtATime = 8;
 
 /// From a function of places from -1 to 1.
 Image Painted(Vec4 (*colorAt)(Vec2)) {
@@ -80,29 +77,12 @@ void MaterialTextures::Bind() {
         glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, side, side, static_cast<GLsizei>(capacity_));
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, name_.id());
-    // Reading and shrinking the pictures is most of the work of a new map's first frame, and each layer's is its own.
-    // A few at a time, as they hold memory until they are uploaded.
-    // The library starts its decoders on first use, which is not safe from two threads at once.
-    [[maybe_unused]] static const int started = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    while (uploaded_ < layers_.size()) {
-        std::array<std::array<Image, levels>, decodedAtATime> decoded;
-        const std::size_t count = std::min(layers_.size() - uploaded_, decodedAtATime);
-        InParallel(
-            count,
-            [&](std::size_t i) {
-                decoded[i][0] = layers_[uploaded_ + i]();
-                for (int level = 1; level < levels; ++level) {
-                    const Image& larger = decoded[i][level - 1];
-                    decoded[i][level] = larger.Resized(larger.width / 2, larger.height / 2);
-                }
-            },
-            HardwareThreads());
-        for (std::size_t i = 0; i < count; ++i, ++uploaded_) {
-            for (int level = 0; level < levels; ++level) {
-                const Image& image = decoded[i][level];
-                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width,
-                                image.height, 1, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-            }
+    for (; uploaded_ < layers_.size(); ++uploaded_) {
+        Image image = layers_[uploaded_]();
+        for (int level = 0; level < levels; ++level) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(uploaded_), image.width, image.height,
+                            1, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+            image = image.Resized(image.width / 2, image.height / 2);
         }
     }
 }

@@ -124,9 +124,9 @@ Outcome RunSoak(const Arguments& arguments, bool modeGiven) {
     std::vector<std::string> mischief, faults;
     for (const auto& [kind, times] : report.mischief) mischief.push_back(fmt::format("{}: {}", JsonText(kind), times));
     for (const std::string& fault : report.faults) faults.push_back(JsonText(fault));
-    std::string members = fmt::format(R"({}, "lostItems": {}, "mapsVisited": {}, "linksPlayed": {}, "mischief": {{{}}})",
-                                      outcome.members, report.lostItems, report.mapsVisited, report.linksPlayed,
-                                      fmt::join(mischief, ", "));
+    std::string members =
+        fmt::format(R"({}, "lostItems": {}, "mapsVisited": {}, "linksPlayed": {}, "mischief": {{{}}})", outcome.members,
+                    report.lostItems, report.mapsVisited, report.linksPlayed, fmt::join(mischief, ", "));
     if (arguments.thenWin) members += fmt::format(R"(, "handedOver": {})", JsonText(report.handedOver));
     members += fmt::format(R"(, "faults": [{}])", fmt::join(faults, ", "));
     return {outcome.reached && report.lostItems == 0 && report.faults.empty(), members};

@@ -34,8 +34,8 @@ constexpr float heightMetres = 1.5f;
 /// It lets itself be caught only while this many lives are left, so that the run goes on.
 constexpr int livesToSpare = 3;
 
-NAMED_ENUM(Mischief, wander, pressAnything, pressEarly, drop, throwAtWall, throwIntoWater, throwOffHeight,
-           throwIntoVan, throwAtKart, shoot, keys, doubleClick, caught, leaveMap, quitRun);
+NAMED_ENUM(Mischief, wander, pressAnything, pressEarly, drop, throwAtWall, throwIntoWater, throwOffHeight, throwIntoVan,
+           throwAtKart, shoot, keys, doubleClick, caught, leaveMap, quitRun);
 
 /// Where water stands, or a pit opens.
 constexpr const char* wetOrDeep[] = {"Fountain", "Puddles", "Trench", "Waterworks"};
@@ -285,7 +285,8 @@ private:
 
     /// At a wall, into water or a trench, off a height, into the van's door or at the kart.
     void Throw() {
-        if (!PlayerController::instance->carryingItem) return UseSomething(*Pick(Scenes::FindAll<PuzleItemBehaviour>()));
+        if (!PlayerController::instance->carryingItem)
+            return UseSomething(*Pick(Scenes::FindAll<PuzleItemBehaviour>()));
         const float draw = chance_.Value();
         if (draw < 0.25f && ThrowInto(wetOrDeep, Mischief::throwIntoWater)) return;
         if (draw < 0.45f && Ref<VanSceneBehaviour>(VanSceneBehaviour::instance) && VanSceneBehaviour::instance->door) {
@@ -447,9 +448,7 @@ std::optional<std::string> KnownTrap(const Fidgeter& fidgeter) {
         return "the bedroom rope trap: use was pressed at \"Tie the rope\" before the rope was in hand, and after the "
                "knot no \"Climb\" prompt comes";
     }
-    const auto empty = [](PuzleItemName name) {
-        return Item(name).object().Require<WeaponBehaviour>().municion == 0;
-    };
+    const auto empty = [](PuzleItemName name) { return Item(name).object().Require<WeaponBehaviour>().municion == 0; };
     if (!Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
         (!Found(PuzleItemName::PISTOLA_PINTURA)() || empty(PuzleItemName::PISTOLA_PINTURA))) {
         return "spent ammunition with no video: no weapon has a shot left for the shutter button";

@@ -291,6 +291,7 @@ void Player::Use(InteractableItem& target) {
 
 void Player::UseAndHold(InteractableItem& target) {
     for (int attempt = 0; attempt < 4; ++attempt) {
+        const bool carried = PlayerController::instance->carryingItem;
         Use(target);
         const double began = Time::Now();
         session.Shot("loading");
@@ -298,6 +299,8 @@ void Player::UseAndHold(InteractableItem& target) {
         // Anything shorter was interrupted.
         if (Time::Now() - began > 5.5 && Time::Now() - began < 6.5) return;
         if (!target.interactionAvailable) return;
+        // The load used up what was carried, as the kart does the can; using the kart again would get in.
+        if (carried && !PlayerController::instance->carryingItem) return;
     }
 }
 

@@ -441,12 +441,13 @@ std::string Standing() {
 }
 
 /// Names the known ways in which a careless player's run gets stuck.
-std::optional<std::string> KnownTrap(const Fidgeter& fidgeter) {
+std::optional<std::string> KnownTrap(const Fidgeter& fidgeter, std::string_view problem) {
     if (Scenes::Current().buildIndex <= BuildIndex::menu || !GamePlayController::instance) return std::nullopt;
+    // The knot's interaction keeps the ray from the climb, whose box is the same.
     if (GameManager::CurrentScene() == GameScene::BARRIO && Completed(PuzleName::PLACE_ROPE) &&
-        TutorialController::IsAtStep(TutorialStepName::GET_OUT_WINDOW) && fidgeter.pressedRopeEarly()) {
-        return "the bedroom rope trap: use was pressed at \"Tie the rope\" before the rope was in hand, and after the "
-               "knot no \"Climb\" prompt comes";
+        Feet().y > heightMetres && problem.find("Descent") != std::string::npos) {
+        return fmt::format("the bedroom rope trap: after the knot no \"Climb\" prompt comes{}",
+                           fidgeter.pressedRopeEarly() ? ", use having been pressed at \"Tie the rope\" early" : "");
     }
     const auto empty = [](PuzleItemName name) { return Item(name).object().Require<WeaponBehaviour>().municion == 0; };
     if (!Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
@@ -472,7 +473,7 @@ void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
     try {
         FinishRun(flight);
     } catch (const Stuck& stuck) {
-        const std::optional<std::string> trap = KnownTrap(fidgeter);
+        const std::optional<std::string> trap = KnownTrap(fidgeter, stuck.what());
         if (!trap) throw;
         fidgeter.NoteFault(*trap);
         throw Stuck(fmt::format("{} ({})", stuck.what(), *trap));

@@ -21,7 +21,7 @@ void CampaignManager::OnCreate() {
                                                            *campaignCanvas, _networkHandler, _advertisementIdProvider);
     adsInitializer->OnInitializeSuccessEvent.Subscribe(this, &CampaignManager::Initialize);
     adsInitializer->OnInitializeFailedEvent.Subscribe(this, &CampaignManager::Initialize);
-    _interstitialService->OnInterstitialClosed.Subscribe(this, &CampaignManager::LoadInterstitial);
+    _interstitialService->OnInterstitialClosed.Subscribe(this, &CampaignManager::OnInterstitialClosed);
     CheckZavID();
 }
 
@@ -43,7 +43,7 @@ void CampaignManager::Initialize() {
 }
 
 Routine CampaignManager::RegisterAndLoadCampaign(std::string deviceId, std::string adId) {
-    Log::Info("Registrando Device ID: {} and Ad ID: {}", deviceId, adId);
+    SafeLog::Info("Registrando Device ID: {} and Ad ID: {}", deviceId, adId);
     bool registered = false;
     co_await _playerAuthService.RegisterPlayer(deviceId, adId, "android", gameIdentifier,
                                                [&](bool ok) { registered = ok; });

@@ -28,6 +28,8 @@ public:
 
     /// One load runs at a time. One that is asked for meanwhile follows only if that one brings nothing.
     void LoadInterstitial();
+    /// Every close fetches again, even when the server would send the same campaign.
+    void OnInterstitialClosed() { LoadInterstitial(); }
 
     Event<const Campaign&> OnCampaignLoaded;
     /// These two go to their listeners only, not to the log.

@@ -53,14 +53,14 @@ Routine DeeplinkManager::HandleFirstLaunch() {
 
 bool DeeplinkManager::UseReferrer(const std::string& referrer) {
     if (referrer.empty()) return false;
-    Log::Info("Received install referrer: {}", referrer);
+    SafeLog::Info("Received install referrer: {}", referrer);
     const std::optional<Attribution> attribution = ReadReferrer(referrer);
     if (!attribution) return false;
     if (attribution->trackingToken.empty()) {
         Log::Info("Found UTM parameters in referrer");
         SendAttributionDataToBackend(*attribution);
     } else {
-        Log::Info("Found tracking token in referrer: {}", attribution->trackingToken);
+        SafeLog::Info("Found tracking token in referrer: {}", attribution->trackingToken);
         VerifyInstallation(*attribution);
     }
     return true;
@@ -69,28 +69,28 @@ bool DeeplinkManager::UseReferrer(const std::string& referrer) {
 void DeeplinkManager::HandleInitialDeepLink() {
     const std::string link = Links::StartLink();
     if (link.empty()) return;
-    Log::Info("App abierta con URL inicial: {}", link);
+    SafeLog::Info("App abierta con URL inicial: {}", link);
     OnDeepLinkActivated(link);
 }
 
 void DeeplinkManager::OnDeepLinkActivated(const std::string& url) {
     linkHandled_ = true;
-    Log::Info("Deep link activado: {}", url);
+    SafeLog::Info("Deep link activado: {}", url);
     const auto query = QueryOf(url);
     if (!query) return Log::Error("Error processing deeplink: it is not an address");
     const std::string token = TrackingTokenOf(ParseQueryString(*query));
     if (token.empty()) return Log::Warning("No se encontró tracking token en el deep link");
-    Log::Info("Tracking token encontrado en deep link: {}", token);
+    SafeLog::Info("Tracking token encontrado en deep link: {}", token);
     VerifyInstallation({token, std::string(crossPromotionSource)});
 }
 
 void DeeplinkManager::VerifyInstallation(const Attribution& attribution) {
-    Log::Info("Verificando instalación con token: {}, fuente: {}", attribution.trackingToken, attribution.source);
+    SafeLog::Info("Verificando instalación con token: {}, fuente: {}", attribution.trackingToken, attribution.source);
     const std::string adId = _advertisementIdProvider.GetAdvertisementId().id;
     if (Device::UniqueIdentifier().empty()) return Log::Error("No se pudo obtener el device ID");
     if (!Protocol::ServerIsSet()) return;
     const WebRequest request = Protocol::VerifyInstall(attribution, Device::UniqueIdentifier(), adId);
-    Log::Info("Enviando verificación a: {}", request.url);
+    SafeLog::Info("Enviando verificación a: {}", request.url);
     RoutineRunner::StartRoutineStatic(SendVerification(request, attribution));
 }
 
@@ -113,7 +113,7 @@ void DeeplinkManager::SendAttributionDataToBackend(const Attribution& attributio
     }
     if (!Protocol::ServerIsSet()) return;
     const WebRequest request = Protocol::Attribute(attribution, Device::UniqueIdentifier(), adId);
-    Log::Info("Enviando atribución a: {}", request.url);
+    SafeLog::Info("Enviando atribución a: {}", request.url);
     RoutineRunner::StartRoutineStatic(SendAttribution(request, attribution));
 }
 

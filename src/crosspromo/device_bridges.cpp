@@ -1,5 +1,6 @@
 #include "crosspromo/device_bridges.h"
 
+#include "crosspromo/protocol.h"
 #include "engine/storage/stored_settings.h"
 #include "sdk/attribution_services.h"
 
@@ -54,7 +55,7 @@ AdvertisementId AdvertisementIdProvider::GetAdvertisementId(bool) {
     const AdvertisementId stored{StoredSettings::GetString(STORED_AD_ID_KEY),
                                  StoredSettings::GetString(STORED_AD_ID_TYPE_KEY)};
     if (!stored.id.empty() && !stored.idType.empty()) {
-        Log::Info("AdvertisementIdProvider: Usando ad_id almacenado en Android: {}", stored.id);
+        SafeLog::Info("AdvertisementIdProvider: Usando ad_id almacenado en Android: {}", stored.id);
         return stored;
     }
 
@@ -68,11 +69,11 @@ AdvertisementId AdvertisementIdProvider::GetAdvertisementId(bool) {
     }
 
     const AdvertisementId found{info.id, "GAID"};
-    Log::Info("AdvertisementIdProvider: GAID obtenido correctamente: {}", found.id);
+    SafeLog::Info("AdvertisementIdProvider: GAID obtenido correctamente: {}", found.id);
     StoredSettings::SetString(STORED_AD_ID_KEY, found.id);
     StoredSettings::SetString(STORED_AD_ID_TYPE_KEY, found.idType);
     StoredSettings::Save();
-    Log::Info("AdvertisementIdProvider: Nuevo ad_id de Android almacenado: {} de tipo {}", found.id, found.idType);
+    SafeLog::Info("AdvertisementIdProvider: Nuevo ad_id de Android almacenado: {} de tipo {}", found.id, found.idType);
     return found;
 }
 

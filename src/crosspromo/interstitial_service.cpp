@@ -23,7 +23,7 @@ void OpenTarget(const std::string& url) {
     const std::string lowered = Lowered(url);
     const bool allowed =
         lowered.starts_with("http://") || lowered.starts_with("https://") || lowered.starts_with("market://");
-    if (allowed && std::ranges::none_of(url, [](unsigned char c) { return std::iscntrl(c); })) {
+    if (allowed) {
         Links::Open(url);
     } else {
         Log::Warning("[InterstitialService] A click opens only web and store addresses");

@@ -84,13 +84,23 @@ bool IsCached(const fs::path& path) {
     return false;
 }
 
+fs::path CacheFolder() {
+    return DataFolder() / "CrosspromoVideos";
+}
+
+/// A download in progress, or one that a killed run left behind.
+bool IsPartialVideo(const std::string& name) {
+    return name.starts_with("video_") && name.find(".mp4.") != name.npos && name.ends_with(".part");
+}
+
 void CleanCache(const fs::path& folder) {
     try {
-        // A cached file is written once, so that is also when it was made.
+        // A cached file is written once, so that is also when it was made. A partial one counts too, or a few killed
+        // downloads would keep the folder far above its bound.
         std::vector<std::pair<fs::file_time_type, fs::path>> videos;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("video_") && name.ends_with(".mp4"))
+            if ((name.starts_with("video_") && name.ends_with(".mp4")) || IsPartialVideo(name))
                 videos.emplace_back(entry.last_write_time(), entry);
         }
         std::ranges::sort(videos, std::greater());
@@ -102,7 +112,27 @@ void CleanCache(const fs::path& folder) {
     }
 }
 
+/// A live download writes to its file far more often than this, whichever copy of the game runs it.
+void ClearStalePartials(const fs::path& folder) {
+    constexpr auto staleAfter = std::chrono::minutes(2);
+    if (!Files::Exists(folder)) return;
+    try {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (IsPartialVideo(name) && entry.last_write_time() < fs::file_time_type::clock::now() - staleAfter) {
+                Delete(entry.path(), "No se pudo eliminar el archivo " + name);
+            }
+        }
+    } catch (const fs::filesystem_error& error) {
+        Log::Warning("[MediaService] Error al limpiar descargas interrumpidas: {}", error.what());
+    }
+}
+
 }  // namespace
+
+MediaService::MediaService() {
+    ClearStalePartials(CacheFolder());
+}
 
 void DestroyVideo(VideoPlayer& player) {
     player.Stop();
@@ -124,7 +154,7 @@ Routine MediaService::LoadImage(std::string url, OnSprite onSuccess, OnError onE
 
 Routine MediaService::LoadVideo(std::string url, std::function<void(Ref<VideoPlayer>)> onSuccess, OnError onError) {
     if (url.empty()) co_return onError("URL inválida");
-    const fs::path folder = DataFolder() / "CrosspromoVideos";
+    const fs::path folder = CacheFolder();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) co_return Fail(onError, "Error creando directorio: " + error.message());
@@ -178,7 +208,7 @@ Routine MediaService::PrepareVideo(fs::path path, std::function<void(Ref<VideoPl
     VideoPreparationState state;
     player->prepared.Subscribe(&state, [&] { state.Prepared = true; });
     player->errorReceived.Subscribe(&state, [&](const std::string& message) {
-        Log::Error("[MediaService] Falló la preparación del video: {}", message);
+        SafeLog::Error("[MediaService] Falló la preparación del video: {}", message);
         state.PrepareFailed = true;
     });
     player->SetFile(path);

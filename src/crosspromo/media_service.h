@@ -37,6 +37,9 @@ public:
     static constexpr int MAX_RETRIES = 3;
     static constexpr float RETRY_DELAY = 1;
 
+    /// Clears what downloads of killed runs left in the cache folder.
+    MediaService();
+
     Routine LoadMedia(std::string url, MediaType mediaType, std::function<void(Media)> onSuccess,
                       OnError onError) override;
     Routine LoadImage(std::string url, OnSprite onSuccess, OnError onError) override;

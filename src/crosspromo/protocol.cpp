@@ -38,9 +38,16 @@ std::string Url(std::string_view path) {
     return fmt::format("{}/{}{}", ConfigManager::Instance->ServerUrl, ConfigManager::Instance->version, path);
 }
 
+/// A server that trickles must not hold the one load that runs: each reply has the time that its whole bound would
+/// take at an ordinary speed, after the stall allowance to begin, and must keep to at least a 1024th of its bound a
+/// second.
 WebRequest Bounded(WebRequest request, std::size_t maxBytes = largestReply) {
-    request.maxBytes = maxBytes;
+    constexpr float ordinaryBytesPerSecond = 256 << 10;
+    constexpr std::size_t boundSecondsAtTheLowestSpeed = 1024;
     if (ConfigManager::Instance) request.stallSeconds = ConfigManager::Instance->stallSeconds;
+    request.maxBytes = maxBytes;
+    request.lowestBytesPerSecond = maxBytes / boundSecondsAtTheLowestSpeed;
+    request.timeoutSeconds = request.stallSeconds + static_cast<float>(maxBytes) / ordinaryBytesPerSecond;
     return request;
 }
 

@@ -36,17 +36,37 @@ std::string Redacted(std::string text);
 
 }  // namespace TokenManager
 
-/// The log, for lines that quote the server: it may have put the bearer token anywhere.
+/// The log, for lines that quote the server, a link or the platform: their text is escaped, so that it cannot forge
+/// lines or reach the terminal, and the bearer token, which the server may have put anywhere, is masked.
 namespace SafeLog {
 
-template <class... Args>
-void Info(fmt::format_string<Args...> format, Args&&... args) {
-    Log::Write(Log::Level::Info, TokenManager::Redacted(fmt::format(format, std::forward<Args>(args)...)));
+template <class Value>
+decltype(auto) Outside(const Value& value) {
+    if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+        return Log::Escaped(value);
+    } else {
+        return (value);
+    }
 }
 
 template <class... Args>
-void Error(fmt::format_string<Args...> format, Args&&... args) {
-    Log::Write(Log::Level::Error, TokenManager::Redacted(fmt::format(format, std::forward<Args>(args)...)));
+void Write(Log::Level level, fmt::string_view format, const Args&... args) {
+    Log::Write(level, TokenManager::Redacted(fmt::format(fmt::runtime(format), Outside(args)...)));
+}
+
+template <class... Args>
+void Info(fmt::format_string<const Args&...> format, const Args&... args) {
+    Write(Log::Level::Info, format, args...);
+}
+
+template <class... Args>
+void Warning(fmt::format_string<const Args&...> format, const Args&... args) {
+    Write(Log::Level::Warning, format, args...);
+}
+
+template <class... Args>
+void Error(fmt::format_string<const Args&...> format, const Args&... args) {
+    Write(Log::Level::Error, format, args...);
 }
 
 }  // namespace SafeLog

@@ -41,28 +41,28 @@ Routine RewardManager::ProcessRewards() {
 }
 
 void RewardManager::GrantRewardToPlayer(const std::string& rewardItemId) {
-    Log::Info("Granting reward to player: {}", rewardItemId);
+    SafeLog::Info("Granting reward to player: {}", rewardItemId);
     if (rewardItemId == "ITWORKS") {
         Log::Info("¡La recompensa funciona!");
     } else {
-        Log::Warning("Unknown reward type: {}", rewardItemId);
+        SafeLog::Warning("Unknown reward type: {}", rewardItemId);
     }
 }
 
 Routine RewardManager::TryMarkRewardAsClaimed(Reward reward, int maxRetries) {
     for (int attempt = 1; attempt <= maxRetries; ++attempt) {
-        Log::Info("Attempt {} to mark reward {} as claimed", attempt, reward.reward_item_id);
+        SafeLog::Info("Attempt {} to mark reward {} as claimed", attempt, reward.reward_item_id);
         bool claimed = false;
         co_await _trackingService.MarkRewardAsClaimedRoutine(reward.tracking_token, [&](bool ok) { claimed = ok; });
         if (claimed) {
-            Log::Info("Successfully marked reward {} as claimed", reward.reward_item_id);
+            SafeLog::Info("Successfully marked reward {} as claimed", reward.reward_item_id);
             co_return OnRewardClaimed.Raise(reward.reward_item_id);
         }
         if (attempt == maxRetries) break;
         Log::Info("Waiting before retry {}...", attempt + 1);
         co_await WaitSeconds(claimRetrySeconds);
     }
-    Log::Error("Failed to mark reward {} as claimed after {} attempts", reward.reward_item_id, maxRetries);
+    SafeLog::Error("Failed to mark reward {} as claimed after {} attempts", reward.reward_item_id, maxRetries);
     takenTokens_.erase(reward.tracking_token);
 }
 
@@ -83,7 +83,7 @@ void RewardUI::OnClaimRewardsButtonClick() {
 }
 
 void RewardUI::HandleRewardClaimed(const std::string& rewardItemId) {
-    Log::Info("UI: Reward claimed: {}", rewardItemId);
+    SafeLog::Info("UI: Reward claimed: {}", rewardItemId);
     objectToEnableOnReward->SetActive(true);
 }
 

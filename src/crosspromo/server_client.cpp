@@ -76,7 +76,7 @@ bool PlayerAuthService::Accept(const WebResponse& response) {
     std::string problem;
     const auto reply = ParseReply<RegisterResponse>(response.body, &problem);
     if (!reply && !response.body.empty()) {
-        Log::Error("[PlayerAuthService] Error procesando respuesta: {}", problem);
+        SafeLog::Error("[PlayerAuthService] Error procesando respuesta: {}", problem);
         return false;
     }
     const bool valid = reply && !reply->player_id.empty();
@@ -154,7 +154,7 @@ Routine TrackingService::CheckPendingRewards(
         if (const auto reply = response.ok() ? ParseReply<RewardsResponse>(response.body, &problem) : std::nullopt) {
             rewards = reply->rewards;
         } else {
-            Log::Error("Error checking pending rewards: {}", problem);
+            SafeLog::Error("Error checking pending rewards: {}", problem);
         }
     }
     onRewardsReceived(rewards);

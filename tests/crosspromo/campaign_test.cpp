@@ -110,6 +110,33 @@ TEST_F(CampaignTest, TheCacheKeepsTheFiveNewestAndReplacesWhatIsNoVideo) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 7);
 }
 
+TEST_F(CampaignTest, DownloadsThatKilledRunsLeftAreClearedAtStartAndCountInTheBound) {
+    const fs::path folder = CachedTrailer().parent_path();
+    fs::create_directories(folder);
+    const auto place = [&](const std::string& name, std::chrono::minutes age) {
+        Files::Replace(folder / name, std::string(2000, 'x'));
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+    };
+    using std::chrono::minutes;
+    place("video_a.mp4.0x5581c2e0.part", minutes(180));
+    place("video_b.mp4.0x5581d410.part", minutes(3));
+    // Another copy of the game may be downloading into this one.
+    place("video_c.mp4.0x7f10a3c0.part", minutes(1));
+    for (const char* name : {"video_1.mp4", "video_2.mp4", "video_3.mp4", "video_4.mp4", "video_5.mp4"}) {
+        place(name, minutes(0));
+    }
+    Launch();
+    EXPECT_FALSE(fs::exists(folder / "video_a.mp4.0x5581c2e0.part"));
+    EXPECT_FALSE(fs::exists(folder / "video_b.mp4.0x5581d410.part"));
+    EXPECT_TRUE(fs::exists(folder / "video_c.mp4.0x7f10a3c0.part"));
+
+    server.SetOffer(Offer::video);
+    advertising.OnInitializeAds(true);
+    ASSERT_TRUE(UntilReady());
+    EXPECT_FALSE(fs::exists(folder / "video_c.mp4.0x7f10a3c0.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
+}
+
 TEST_F(CampaignTest, ARequestIsRepeatedUnchangedAfterOneAndAHalfAndThreeSeconds) {
     server.SetFault(Route::registration, Fault::error);
     Launch();
@@ -183,6 +210,30 @@ TEST_F(CampaignTest, EveryFaultOfALoadEndsHarmlesslyAndTheNextLoadWorks) {
     }
 }
 
+TEST_F(CampaignTest, ATrickleGivesWayWithinItsDeadlineAndTheNextLoadBringsTheCampaign) {
+    // Four bytes a second are never still for a whole stall, and are far below what any reply must keep to.
+    stallSeconds = 1.5f;
+    for (const Route route : {Route::campaign, Route::image, Route::video}) {
+        SCOPED_TRACE(NameOf(route));
+        fs::remove(CachedTrailer());
+        server.SetOffer(route == Route::video ? Offer::video : Offer::image);
+        server.SetFault(route, Fault::trickle, 1);
+        const std::size_t before = Sent(route).size();
+        Launch();
+        advertising.OnInitializeAds(true);
+        ASSERT_TRUE(RunUntil([&] { return Sent(route).size() > before; }));
+        // As the menu does on every entry.
+        manager().ShowInterstitial("LAUNCH");
+
+        const double began = Time::RealNow();
+        ASSERT_TRUE(UntilLogged("The connection trickled"));
+        EXPECT_LT(Time::RealNow() - began, 2 * stallSeconds);
+        ASSERT_TRUE(UntilReady());
+        EXPECT_EQ(Sent(route).size() - before, 2u);
+        TakeErrors();
+    }
+}
+
 TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress) {
     const std::string fallback = server.Url("/store?from=redirect");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -191,6 +242,7 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
         {R"({"tracking_token": "custom"})", {fallback}},
         {R"({"store_url": "file:///etc/passwd"})", {}},
         {R"({"store_url": "mailto:someone@example.invalid"})", {}},
+        {R"({"store_url": "https://example.invalid/a ;touch b"})", {}},
         {R"({"store_url": "https://exa)", {}},
         {"", {}},
     };
@@ -213,6 +265,34 @@ TEST_F(CampaignTest, AClickOpensOnlyWhatIsSafeAndFallsBackOnTheCampaignsAddress)
     ASSERT_TRUE(RunUntil([] { return !Links::Opened().empty(); }));
     EXPECT_THAT(Links::Opened(), ElementsAre(fallback));
     EXPECT_THAT(TakeErrors(), ElementsAre("Error tracking click: HTTP 500"));
+}
+
+TEST_F(CampaignTest, WhatComesFromOutsideIsLoggedOnOneLineWithItsControlsEscaped) {
+    using namespace std::string_literals;
+    const std::string forged = R"(\u000aerror: forged\u001b[2J\u0000)";
+    server.SetReply(Route::campaign,
+                    fmt::format(R"({{"campaign": {{"id": "a", "media_type": "image{0}", "image_url": "{1}"}}}})",
+                                forged, server.Url("/media/poster.png")));
+    server.SetReply(Route::click, "{}\r\nerror: forged\x1b[2J\0"s);
+    server.SetReply(Route::verify, fmt::format(R"({{"success": false, "message": "no{}"}})", forged));
+    LaunchAndLoad();
+    manager().DeepLinkManager();
+    Links::ActivateDeepLink("game://open?tracking_token=t%0Aerror:%20forged%1B%5B2J%00");
+    manager().ShowInterstitial("LAUNCH");
+    Press("ImageContainer/Medium");
+    ASSERT_TRUE(UntilLogged("Verificación falló"));
+    ASSERT_TRUE(UntilLogged("Response: "));
+
+    for (const std::string& line : LogLines()) {
+        EXPECT_TRUE(std::ranges::none_of(line, [](unsigned char c) { return c < ' ' || c == 0x7f; })) << line;
+    }
+    for (const char* quoted :
+         {"Media type recibido: image\\nerror: forged\\x1B[2J\\x00", "Response: {}\\r\\nerror: forged\\x1B[2J\\x00",
+          "Tracking token encontrado en deep link: t\\nerror: forged\\x1B[2J\\x00",
+          "Verificación falló: no\\nerror: forged\\x1B[2J\\x00"}) {
+        EXPECT_GE(CountLogged(quoted), 1) << quoted;
+    }
+    TakeErrors();
 }
 
 TEST_F(CampaignTest, TheTokenIsNeitherLoggedWhenEchoedNorCarriedToAnotherHost) {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <condition_variable>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* host = "127.0.0.1";
+constexpr std::chrono::milliseconds trickleGap{250};
 
 std::string ReadBaked(std::string_view name) {
     const fs::path path = Engine::Content::Baked(name);
@@ -86,8 +88,12 @@ public:
     }
 
     ~Service() {
-        ending_ = true;
+        {
+            const std::lock_guard lock(endingMutex_);
+            ending_ = true;
+        }
         ending_.notify_all();
+        endingChanged_.notify_all();
         server_.stop();
     }
 
@@ -127,12 +133,23 @@ private:
         const bool video = route == Route::video || route == Route::probe;
         const char* type = video ? "video/mp4" : route == Route::image ? "image/png" : "application/json";
         if (fault) Spoil(body, *fault);
+        if (fault == Fault::trickle) {
+            return response.set_content_provider(body.size(), type, [this, body](std::size_t offset, auto, auto& sink) {
+                return Pause(trickleGap) && sink.write(body.data() + offset, 1);
+            });
+        }
         if (fault != Fault::drop && fault != Fault::stall) return response.set_content(body, type);
         response.set_content_provider(body.size(), type, [this, body, fault](auto, auto, httplib::DataSink& sink) {
             sink.write(body.data(), body.size() / 2);
             if (fault == Fault::stall) ending_.wait(false);
             return false;
         });
+    }
+
+    /// False when the server is ending.
+    bool Pause(std::chrono::milliseconds length) {
+        std::unique_lock lock(endingMutex_);
+        return !endingChanged_.wait_for(lock, length, [this] { return ending_.load(); });
     }
 
     std::optional<Fault> TakeFault(Route route) {
@@ -194,6 +211,8 @@ private:
     int clicks_ = 0;
     int port_ = 0;
     std::atomic<bool> ending_ = false;
+    std::mutex endingMutex_;
+    std::condition_variable endingChanged_;
     httplib::Server server_;
     std::jthread thread_;
 };

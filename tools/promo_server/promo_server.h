@@ -12,9 +12,10 @@ namespace Promo {
 
 NAMED_ENUM(Route, registration, campaign, image, probe, video, impression, click, rewards, claim, verify, attribution);
 
-/// `error` is a 500; `drop` and `stall` happen halfway through the body; `fileAddress` puts a local file where the
-/// reply has an address; `damaged` scrambles all but the body's first bytes.
-NAMED_ENUM(Fault, error, drop, stall, empty, malformed, wrongTypes, fileAddress, damaged);
+/// `error` is a 500; `drop` and `stall` happen halfway through the body; `trickle` sends it a byte at a time, four a
+/// second; `fileAddress` puts a local file where the reply has an address; `damaged` scrambles all but the body's
+/// first bytes.
+NAMED_ENUM(Fault, error, drop, stall, trickle, empty, malformed, wrongTypes, fileAddress, damaged);
 
 /// `alternate` changes after each impression.
 NAMED_ENUM(Offer, image, video, alternate);

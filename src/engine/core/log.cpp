@@ -58,6 +58,31 @@ std::string StripRichText(std::string_view text) {
     return plain;
 }
 
+std::string Escaped(std::string_view text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // The controls above ASCII, in UTF-8, which some terminals obey as well.
+        if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+            safe += fmt::format("\\u{:04X}", next);
+            ++i;
+        } else if (byte == '\n') {
+            safe += "\\n";
+        } else if (byte == '\r') {
+            safe += "\\r";
+        } else if (byte == '\t') {
+            safe += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            safe += fmt::format("\\x{:02X}", byte);
+        } else {
+            safe += text[i];
+        }
+    }
+    return safe;
+}
+
 bool IsUncaughtException() {
     return reportingException;
 }

@@ -51,6 +51,10 @@ void Print(const Entry& entry);
 
 std::string StripRichText(std::string_view text);
 
+/// Text that came from outside, fit for one line: control characters are written as escapes ("\n", "\x1B"), so
+/// that it can neither start a line of its own, nor reach the terminal, nor end the line early.
+std::string Escaped(std::string_view text);
+
 /// Logs the exception being handled. A cancellation is no error and passes silently.
 void CurrentException(const std::string& context);
 

@@ -4,6 +4,8 @@
 #include <SDL_misc.h>
 #include <strings.h>
 
+#include <cctype>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -21,10 +23,26 @@ LinkState& state() {
     return Runtime::Get<LinkState>();
 }
 
+/// Only the characters that an address may hold, with every "%" starting an escape: a raw blank, a control or a
+/// letter outside ASCII would be read differently by each opener.
+bool IsWellFormed(std::string_view url) {
+    constexpr std::string_view marks = "-._~:/?#[]@!$&'()*+,;=";
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        const auto isHex = [&](std::size_t at) {
+            return at < url.size() && std::isxdigit(static_cast<unsigned char>(url[at]));
+        };
+        if (c == '%' && !(isHex(i + 1) && isHex(i + 2))) return false;
+        if (c != '%' && !(c < 0x80 && std::isalnum(c)) && marks.find(static_cast<char>(c)) == marks.npos) return false;
+    }
+    return true;
+}
+
 bool IsAllowed(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; })) return false;
+    if (!IsWellFormed(url)) return false;
     for (const std::string_view scheme : {"http://", "https://", "mailto:", "market://"}) {
-        if (url.size() > scheme.size() && strncasecmp(url.c_str(), scheme.data(), scheme.size()) == 0) return true;
+        const bool hasHost = !scheme.ends_with("//") || url.find_first_of("/?#", scheme.size()) != scheme.size();
+        if (url.size() > scheme.size() && strncasecmp(url.c_str(), scheme.data(), scheme.size()) == 0) return hasHost;
     }
     return false;
 }
@@ -33,7 +51,7 @@ bool IsAllowed(const std::string& url) {
 
 bool Open(const std::string& url) {
     if (!IsAllowed(url)) {
-        Log::Warning("Not opening '{}': only web, mail and store addresses are opened.", url);
+        Log::Warning("Not opening '{}': only web, mail and store addresses are opened.", Log::Escaped(url));
         return false;
     }
     state().opened.push_back(url);

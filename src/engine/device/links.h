@@ -7,8 +7,8 @@
 
 namespace Engine::Links {
 
-/// Hands an http, https, mailto or market address to the system, without a shell. Anything else is refused with a
-/// warning.
+/// Hands a well-formed http, https, mailto or market address to the system, without a shell. Anything else is
+/// refused with a warning.
 bool Open(const std::string& url);
 
 /// Until the application switches this on, Open only records, so that no test or pilot starts a browser.

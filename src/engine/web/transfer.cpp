@@ -154,9 +154,13 @@ void Transfer::FailIfStalled() {
     curl_off_t uploaded = 0;
     curl_easy_getinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     const curl_off_t moved = uploaded + static_cast<curl_off_t>(response_.downloadedBytes);
-    if (std::exchange(bytesMoved_, moved) != moved) lastMoved_ = WallClock::now();
-    if (WallClock::now() - lastMoved_ > std::chrono::duration<float>(request_.stallSeconds)) {
-        Fail(Result::ConnectionError, "The connection stalled");
+    const auto enough = std::max<curl_off_t>(
+        1, static_cast<curl_off_t>(static_cast<float>(request_.lowestBytesPerSecond) * request_.stallSeconds));
+    if (moved - bytesMoved_ >= enough) {
+        bytesMoved_ = moved;
+        lastMoved_ = WallClock::now();
+    } else if (WallClock::now() - lastMoved_ > std::chrono::duration<float>(request_.stallSeconds)) {
+        Fail(Result::ConnectionError, moved == bytesMoved_ ? "The connection stalled" : "The connection trickled");
     }
 }
 

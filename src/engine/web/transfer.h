@@ -43,6 +43,7 @@ private:
     WebRequest request_;
     WebResponse response_;
     std::ofstream file_;
+    /// Since the last time enough bytes moved.
     curl_off_t bytesMoved_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
     bool done_ = false;

@@ -22,7 +22,8 @@ struct WebRequest {
     static WebRequest Get(std::string url);
     static WebRequest Head(std::string url);
     static WebRequest GetImage(std::string url);
-    /// The file appears only once the whole of a successful reply has arrived.
+    /// The file appears only once the whole of a successful reply has arrived. Until then the reply goes to a file
+    /// beside it, named after it and ending in ".part", which is left behind only when the process is killed.
     static WebRequest GetFile(std::string url, std::filesystem::path file);
     static WebRequest Post(std::string url, std::string body, std::string contentType);
     static WebRequest PostForm(std::string url, const WebFields& form);
@@ -38,7 +39,10 @@ struct WebRequest {
     std::filesystem::path file;
 
     float timeoutSeconds = 0;  ///< For the whole request; 0 for none.
-    float stallSeconds = 15;   ///< Gives up when no byte has moved for this long.
+    /// Gives up when fewer than `lowestBytesPerSecond` times this many bytes, and at least one, have moved in this
+    /// long: a server that trickles holds a request open as surely as one that falls silent.
+    float stallSeconds = 15;
+    std::size_t lowestBytesPerSecond = 0;
     std::size_t maxBytes = 16 << 20;
 };
 

@@ -83,12 +83,13 @@ TEST_F(Storage, TheDeviceKeepsItsIdentifier) {
 
 using OpeningLinks = Testing::EngineTest;
 
-TEST_F(OpeningLinks, TakesOnlyListedSchemes) {
-    for (const char* url :
-         {"", "file:///etc/passwd", "--help", "javascript:1", "https://a.example/\n", "HTTPS://a.example"}) {
+TEST_F(OpeningLinks, TakesOnlyWellFormedAddressesOfListedSchemes) {
+    for (const char* url : {"", "file:///etc/passwd", "--help", "javascript:1", "https://a.example/\n",
+                            "HTTPS://a.example", "https://a.example/x ;touch y", "https://a.example/\xC3\xA9",
+                            "https://a.example/%zz", "https:///path", "https://a.example/p;q?r=%C3%A9#s"}) {
         Links::Open(url);
     }
-    EXPECT_THAT(Links::Opened(), testing::ElementsAre("HTTPS://a.example"));
+    EXPECT_THAT(Links::Opened(), testing::ElementsAre("HTTPS://a.example", "https://a.example/p;q?r=%C3%A9#s"));
 }
 
 }  // namespace

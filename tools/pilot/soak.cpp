@@ -144,18 +144,19 @@ private:
             if (chance_.Value() > 0.15f) return;
             Count(Mischief::quitRun);
         }
-        const Vec2 point = Ui::ScreenRect(control->object()).center();
         escapedOnOffer_ = false;
-        player_.hands.Tap(point);
-        // A second click, quick as a careless player's, on whatever opened under it.
-        if (chance_.Value() < 0.2f) DoubleClick(point);
+        // Now and then twice, quick as a careless player's click, on whatever opens under it.
+        Click(Ui::ScreenRect(control->object()).center(), chance_.Value() < 0.2f);
         Keep();
     }
 
-    void DoubleClick(Vec2 point) {
-        Count(Mischief::doubleClick);
+    /// Watches what a second click does to a window that opened under the first.
+    void Click(Vec2 point, bool twice) {
         const GameMode mode = GameManager::instance->selectedGameMode;
         const bool wasChoosing = Hands::FindButton("playsettings_clickplay") != nullptr;
+        player_.hands.Tap(point);
+        if (!twice) return;
+        Count(Mischief::doubleClick);
         player_.hands.Tap(point);
         if (!wasChoosing && Hands::FindButton("playsettings_clickplay") &&
             GameManager::instance->selectedGameMode != mode) {
@@ -167,13 +168,8 @@ private:
     void InMenu() {
         if (!TransitionManager::instance || TransitionManager::instance->loading) return flight_.ReachMenu();
         if (chance_.Value() < 0.1f) {
-            if (SceneObject* play = Hands::FindButton("playsettings_clickopen")) {
-                // Play, twice in quick succession.
-                const Vec2 point = Ui::ScreenRect(*play).center();
-                player_.hands.Tap(point);
-                DoubleClick(point);
-                return;
-            }
+            if (const SceneObject* play = Hands::FindButton("playsettings_clickopen"))
+                return Click(Ui::ScreenRect(*play).center(), true);
         }
         if (!Hands::FindButton("playsettings_clickopen") || chance_.Value() < 0.6f) return PressSomething();
         flight_.mode = settings_.mode.value_or(static_cast<GameMode>(chance_.Range(0, 4)));
@@ -198,9 +194,9 @@ private:
             PressEarly();
         } else if (draw < 0.44f) {
             Throw();
-        } else if (draw < 0.5f) {
+        } else if (draw < 0.52f) {
             Shoot();
-        } else if (draw < 0.56f) {
+        } else if (draw < 0.57f) {
             Keys(chance_.Range(0.3f, 2.0f));
         } else if (draw < 0.59f) {
             DoubleClickUse();
@@ -297,17 +293,27 @@ private:
                 if (ThrowAt(kart->object(), Mischief::throwAtKart)) return;
             }
         }
-        const bool high = Feet().y > GroundBelowFeet() + heightMetres;
-        const Vec3 ahead = Flat(PlayerController::instance->transform().forward());
-        const Vec3 away = FromEuler({0, chance_.Range(-180.0f, 180.0f), 0}) * ahead;
-        Count(high ? Mischief::throwOffHeight : Mischief::throwAtWall);
-        player_.ThrowAt(Eyes() + away * 4.0f - Axis::up * (high ? 3.0f : 0.0f));
+        if (const std::optional<Vec3> below = PlaceBelow()) {
+            Count(Mischief::throwOffHeight);
+            player_.ThrowAt(*below);
+        } else {
+            const Vec3 ahead = Flat(PlayerController::instance->transform().forward());
+            Count(Mischief::throwAtWall);
+            player_.ThrowAt(Eyes() + FromEuler({0, chance_.Range(-180.0f, 180.0f), 0}) * ahead * 4.0f);
+        }
         player_.Wait(1);
     }
 
-    float GroundBelowFeet() const {
-        const auto hit = Physics::Raycast(Feet() + Axis::up * 0.1f, -Axis::up, 20, LayerMask::Of({"Default"}));
-        return hit ? hit->point.y : Feet().y;
+    /// Ground well below the player that it can see, as from an upstairs window or a catwalk.
+    static std::optional<Vec3> PlaceBelow() {
+        if (Feet().y < heightMetres) return std::nullopt;
+        for (const Vec3 place : PlacesAround(Feet(), {3, 4.5f, 6}, {2.5f, 3.5f})) {
+            const float drop = glm::distance(Eyes(), place);
+            if (place.y < Feet().y - heightMetres &&
+                !Physics::Raycast(Eyes(), place - Eyes(), drop - 0.3f, LayerMask::Of({"Default"})))
+                return place;
+        }
+        return std::nullopt;
     }
 
     template <std::size_t N>
@@ -339,7 +345,9 @@ private:
             return PressOffered();
         }
         Count(Mischief::shoot);
-        for (int shots = chance_.Range(1, 12); shots > 0 && Hands::Offered(Action::shoot); --shots) {
+        // Often until it is empty.
+        const int shots = chance_.Value() < 0.5f ? weapon->municion : chance_.Range(1, 4);
+        for (int shot = 0; shot < shots && Hands::Offered(Action::shoot); ++shot) {
             player_.hands.Turn({chance_.Range(-40.0f, 40.0f), chance_.Range(-15.0f, 10.0f)});
             player_.Wait(0.3f);
             player_.hands.Do(Action::shoot);
@@ -467,6 +475,12 @@ void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
     Fidgeter fidgeter(flight, settings, report);
     while (Time::RealNow() < settings.minutes * 60) fidgeter.DoSomething();
     if (!settings.thenWin) return;
+    // A run in another mode is quit as soon as the pause button shows.
+    for (int more = 0; more < 100 && settings.mode && Scenes::Current().buildIndex > BuildIndex::menu &&
+                       GameManager::instance->selectedGameMode != *settings.mode;
+         ++more) {
+        fidgeter.DoSomething();
+    }
 
     report.handedOver = Standing();
     flight.player.session.Say("the win route takes over at " + report.handedOver);

@@ -186,11 +186,11 @@ private:
         escapedOnOffer_ = false;
         player_.skipsCutScenes = chance_.Value() < 0.5f;
         const float draw = chance_.Value();
-        if (draw < 0.12f) {
+        if (draw < 0.1f) {
             Wander();
-        } else if (draw < 0.2f) {
+        } else if (draw < 0.17f) {
             PressOffered();
-        } else if (draw < 0.32f) {
+        } else if (draw < 0.28f) {
             PressEarly();
         } else if (draw < 0.44f) {
             Throw();
@@ -283,35 +283,65 @@ private:
     void Throw() {
         if (!PlayerController::instance->carryingItem)
             return UseSomething(*Pick(Scenes::FindAll<PuzleItemBehaviour>()));
-        const float draw = chance_.Value();
-        if (draw < 0.25f && ThrowInto(wetOrDeep, Mischief::throwIntoWater)) return;
-        if (draw < 0.45f && Ref<VanSceneBehaviour>(VanSceneBehaviour::instance) && VanSceneBehaviour::instance->door) {
-            if (ThrowAt(VanSceneBehaviour::instance->door->object(), Mischief::throwIntoVan)) return LeaveMap();
+        switch (chance_.Range(0, 5)) {
+            case 0:
+                if (ThrowInto(wetOrDeep, Mischief::throwIntoWater)) return;
+                break;
+            case 1:
+                if (VanSceneBehaviour::instance && VanSceneBehaviour::instance->door &&
+                    ThrowAt(VanSceneBehaviour::instance->door->object(), Mischief::throwIntoVan))
+                    return LeaveMap();
+                break;
+            case 2:
+                if (const auto* kart = FindNearest<KartInteractionBehaviour>([](const auto&) { return true; });
+                    kart && ThrowAt(kart->object(), Mischief::throwAtKart))
+                    return;
+                break;
+            case 3:
+                if (ThrowOffHeight()) return;
+                break;
+            default: break;
         }
-        if (draw < 0.6f) {
-            if (const auto* kart = FindNearest<KartInteractionBehaviour>([](const auto&) { return true; })) {
-                if (ThrowAt(kart->object(), Mischief::throwAtKart)) return;
+        const Vec3 ahead = Flat(PlayerController::instance->transform().forward());
+        Count(Mischief::throwAtWall);
+        player_.ThrowAt(Eyes() + FromEuler({0, chance_.Range(-180.0f, 180.0f), 0}) * ahead * 4.0f);
+        player_.Wait(1);
+    }
+
+    /// Climbs to somewhere well above the ground near by, if there is such a place, and throws down from there.
+    bool ThrowOffHeight() {
+        if (Feet().y < heightMetres) {
+            std::vector<Vec3> heights = PlacesAround(Feet(), {3, 6, 9, 12}, {-2.5f, -3.5f});
+            std::erase_if(heights, [](Vec3 place) { return place.y < heightMetres || !FindWay(Feet(), place); });
+            if (heights.empty()) return false;
+            player_.WalkTo(heights[chance_.Range(0, static_cast<int>(heights.size()))]);
+        }
+        // Indoors, the way down is out of a window.
+        if (!PlaceBelow()) {
+            if (const auto* window = FindNearest<UsePuzleAction>([](const UsePuzleAction& action) {
+                    return action.actionName == PuzleName::OPEN_START_ROOM_WINDOW && Completed(action.actionName);
+                })) {
+                const Vec3 sill = MiddleOf(window->object());
+                player_.WalkTo(NavMesh::Current()->NearestPoint(sill - Axis::up * standingEyeHeight).value_or(Feet()));
+                player_.LookAt(sill);
             }
         }
-        if (const std::optional<Vec3> below = PlaceBelow()) {
-            Count(Mischief::throwOffHeight);
-            player_.ThrowAt(*below);
-        } else {
-            const Vec3 ahead = Flat(PlayerController::instance->transform().forward());
-            Count(Mischief::throwAtWall);
-            player_.ThrowAt(Eyes() + FromEuler({0, chance_.Range(-180.0f, 180.0f), 0}) * ahead * 4.0f);
-        }
-        player_.Wait(1);
+        const std::optional<Vec3> below = PlaceBelow();
+        if (!below || !PlayerController::instance->carryingItem) return false;
+        Count(Mischief::throwOffHeight);
+        player_.ThrowAt(*below);
+        player_.Wait(1.5f);
+        return true;
     }
 
     /// Ground well below the player that it can see, as from an upstairs window or a catwalk.
     static std::optional<Vec3> PlaceBelow() {
-        if (Feet().y < heightMetres) return std::nullopt;
-        for (const Vec3 place : PlacesAround(Feet(), {3, 4.5f, 6}, {2.5f, 3.5f})) {
-            const float drop = glm::distance(Eyes(), place);
+        for (const Vec3 place : PlacesAround(Feet(), {3, 4.5f, 6, 8, 10}, {2, 3, 4})) {
+            const Vec3 target = place + Axis::up * 0.3f;
             if (place.y < Feet().y - heightMetres &&
-                !Physics::Raycast(Eyes(), place - Eyes(), drop - 0.3f, LayerMask::Of({"Default"})))
-                return place;
+                !Physics::Raycast(Eyes(), target - Eyes(), glm::distance(Eyes(), target) - 0.2f,
+                                  LayerMask::Of({"Default"})))
+                return target;
         }
         return std::nullopt;
     }

@@ -60,7 +60,12 @@ void AwaitOffer(Session& session) {
     session.Shot("offer");
 }
 
-void TakeExtraLife(Flight& flight) {
+bool OfferShows() {
+    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
+}
+
+/// False when the video came to nothing, as when it was closed early, and the offer now waits to be given up.
+bool TakeExtraLife(Flight& flight) {
     Session& session = flight.player.session;
     ++flight.captures;
     session.Say("caught in " + Whereabouts());
@@ -68,8 +73,12 @@ void TakeExtraLife(Flight& flight) {
     AwaitOffer(session);
     Expect(!GameManager::instance->gameover, "a life left");
     const Ref<GamePlayController> map = GamePlayController::instance;
-    session.Until("the next map", [&] { return !map; }, 60);
+    if (!session.Passes([&] { return !map; }, 60)) {
+        Expect(OfferShows(), "the next map");
+        return false;
+    }
     flight.player.AwaitControl();
+    return true;
 }
 
 void SeeGameOver(Flight& flight) {
@@ -83,10 +92,6 @@ void SeeGameOver(Flight& flight) {
     session.Shot("game-over window");
     flight.player.hands.Press("gameover_backtomenu");
     flight.ReachMenu();
-}
-
-bool OfferShows() {
-    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
 }
 
 /// In a map with the controls, and nothing over it.
@@ -237,7 +242,12 @@ void Flight::QuitToMenu() {
 }
 
 void Flight::Recover() {
-    TakeExtraLife(*this);
+    if (!TakeExtraLife(*this)) {
+        player.session.Say("the extra life came to nothing: give up, and start again");
+        player.hands.Press(RI_AdsManager::instance->extralifeRI->closeButton->object());
+        SeeGameOver(*this);
+        return StartRun();
+    }
     if (Trapped()) EscapeShed(player);
 }
 

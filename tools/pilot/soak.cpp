@@ -52,6 +52,12 @@ bool EndsRun(const Control& control) {
     return ads && &control.object() == &ads->extralifeRI->closeButton->object();
 }
 
+/// Another game's advertisement, or the video that it plays, is up.
+bool AdvertisementShows() {
+    const SceneObject* hit = Ui::HitTest(Vec2(Screen::Size()) / 2.0f);
+    return hit && hit->Path().starts_with("HouseCard");
+}
+
 WeaponBehaviour* CarriedWeapon() {
     const Ref<PlayerController> body = PlayerController::instance;
     return body && body->carryingItem ? body->currentItem.As<WeaponBehaviour>().get() : nullptr;
@@ -111,11 +117,16 @@ private:
                                   GameManager::instance->currentLifes()));
         }
         wasOver_ = over;
+        if (escapedVideo_ && OfferShows() && !AdvertisementShows()) {
+            NoteFault("Escape closed the extra life's video early, and the \"Caught!\" popup then waits for Give up");
+        }
+        escapedVideo_ = escapedVideo_ && OfferShows() && AdvertisementShows();
         escapedOnOffer_ = escapedOnOffer_ && !over;
     }
 
     void Tap(Key key) {
         escapedOnOffer_ = key == Key::Escape && OfferShows();
+        escapedVideo_ = escapedOnOffer_ && AdvertisementShows();
         player_.hands.Tap(key);
         Keep();
     }
@@ -453,6 +464,8 @@ private:
     bool wasOver_ = false;
     /// The last input was Escape, pressed while the extra life was offered.
     bool escapedOnOffer_ = false;
+    /// The last input was Escape, pressed while the extra life's video played.
+    bool escapedVideo_ = false;
     bool pressedRopeEarly_ = false;
 };
 
@@ -488,7 +501,8 @@ std::optional<std::string> KnownTrap(const Fidgeter& fidgeter, std::string_view 
                            fidgeter.pressedRopeEarly() ? ", use having been pressed at \"Tie the rope\" early" : "");
     }
     const auto empty = [](PuzleItemName name) { return Item(name).object().Require<WeaponBehaviour>().municion == 0; };
-    if (!Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
+    const bool shooting = problem.find("shoot the button") != std::string::npos;
+    if (shooting && !Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
         (!Found(PuzleItemName::PISTOLA_PINTURA)() || empty(PuzleItemName::PISTOLA_PINTURA))) {
         return "spent ammunition with no video: no weapon has a shot left for the shutter button";
     }

@@ -159,6 +159,7 @@ bool Player::Follow(const NavPath& path, const std::function<bool()>& nearEnough
         const NavPath::Corner& to = path.corners[next];
         if (from.link) {
             Climb(to.position);
+            if (evasions_ != evasions) return false;
             continue;
         }
         float nearest = FlatDistance(Feet(), to.position);
@@ -207,9 +208,12 @@ bool Player::OpenDoorAhead(Vec3 towards) {
 
 void Player::Climb(Vec3 to) {
     Crouch(false);
+    const int evasions = evasions_;
     Until(
         "the end of the ladder",
         [&] {
+            // Running from Vesk took the player off the ladder; the way is planned again.
+            if (evasions_ != evasions) return true;
             const Vec3 rest = to - Feet();
             const bool steep = std::abs(rest.y) > 0.15f && Body().onLadder;
             const Vec3 level =

@@ -127,7 +127,9 @@ Outcome RunSoak(const Arguments& arguments, bool modeGiven) {
     std::string members =
         fmt::format(R"({}, "lostItems": {}, "mapsVisited": {}, "linksPlayed": {}, "mischief": {{{}}})", outcome.members,
                     report.lostItems, report.mapsVisited, report.linksPlayed, fmt::join(mischief, ", "));
-    if (arguments.thenWin) members += fmt::format(R"(, "handedOver": {})", JsonText(report.handedOver));
+    if (arguments.thenWin) {
+        members += fmt::format(R"(, "handedOver": {}, "freshRuns": {})", JsonText(report.handedOver), report.freshRuns);
+    }
     members += fmt::format(R"(, "faults": [{}])", fmt::join(faults, ", "));
     return {outcome.reached && report.lostItems == 0 && report.faults.empty(), members};
 }

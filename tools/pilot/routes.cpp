@@ -219,6 +219,7 @@ void Flight::ReachMenu() {
 void Flight::StartRun() {
     constexpr const char* modeButtons[] = {"playsettings_select_ghostmode", "playsettings_select_normalmode",
                                            "playsettings_select_hardmode", "playsettings_select_extrememode"};
+    ++runsStarted;
     player.session.Say("start a run in " + NameOf(mode) + " mode");
     player.hands.Press("playsettings_clickopen");
     player.hands.Press(modeButtons[static_cast<int>(mode)]);

@@ -13,6 +13,7 @@ struct Flight {
     Player& player;
     GameMode mode = GameMode::NORMAL;
     int captures = 0;
+    int runsStarted = 0;
 
     /// Sits out the logo and the advertisements, and answers the age gate if it asks.
     void ReachMenu();
@@ -64,6 +65,8 @@ struct SoakReport {
     int linksPlayed = 0;
     /// Where the run stood when the win route took it.
     std::string handedOver;
+    /// Runs that the win route had to start afresh, the one it was handed having ended.
+    int freshRuns = 0;
     /// Faults of the game that the mischief led to, named.
     std::vector<std::string> faults;
 };

@@ -528,9 +528,12 @@ void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
 
     report.handedOver = Standing();
     flight.player.session.Say("the win route takes over at " + report.handedOver);
+    const int runs = flight.runsStarted;
     try {
         FinishRun(flight);
+        report.freshRuns = flight.runsStarted - runs;
     } catch (const Stuck& stuck) {
+        report.freshRuns = flight.runsStarted - runs;
         const std::optional<std::string> trap = KnownTrap(fidgeter, stuck.what());
         if (!trap) throw;
         fidgeter.NoteFault(*trap);

@@ -196,6 +196,8 @@ private:
         }
         escapedOnOffer_ = false;
         player_.skipsCutScenes = chance_.Value() < 0.5f;
+        // A weapon in hand is a great temptation.
+        if (CarriedWeapon() && chance_.Value() < 0.3f) return Shoot();
         const float draw = chance_.Value();
         if (draw < 0.1f) {
             Wander();

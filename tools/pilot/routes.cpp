@@ -356,7 +356,8 @@ void FinishRun(Flight& flight) {
         } catch (const Caught&) {
         }
     }
-    if (Trapped()) EscapeShed(player);
+    // Locked in for the night, unless an escape has opened the way to the van already.
+    if (Trapped() && StancesToUse(ActionFor<UsePuzleAction>(PuzleName::READ_MAP).object()).empty()) EscapeShed(player);
     flight.Persevere([&] {
         for (const auto links :
              {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {

@@ -237,7 +237,16 @@ bool Player::TryStances(InteractableItem& target, bool byCrossings) {
     const Vec3 lay = target.transform().position();
     for (std::size_t i = 0; i < std::min(stances.size(), mostStancesTried); ++i) {
         const int evasions = evasions_;
-        WalkTo(stances[i].feet);
+        try {
+            WalkTo(stances[i].feet);
+        } catch (const Caught&) {
+            throw;
+        } catch (const Stuck&) {
+            // Held up within reach of it: the mesh offers a place that the body cannot get to, such as on top of
+            // clutter, and the next may do.
+            if (FlatDistance(Feet(), stances[i].feet) > 1.5f) throw;
+            continue;
+        }
         Crouch(stances[i].crouched);
         Settle();
         LookAt(stances[i].aim);

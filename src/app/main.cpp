@@ -17,6 +17,8 @@ constexpr float longestFrame = 0.1f;
 
 void Play(App::Options options, bool fullscreen) {
     Runtime runtime(options.runtime);
+    // Before the window, which would otherwise flash open and shut.
+    App::RefuseASecondCopy();
     Window& window = Runtime::Install<Window>(WindowOptions{Content::project().name, options.size, fullscreen});
     Audio::OpenDevice();
     Links::SetOpenForReal(true);

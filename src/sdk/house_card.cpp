@@ -24,6 +24,7 @@ void HouseCard::Describe(Fields& fields) {
 }
 
 void HouseCard::OnCreate() {
+    closeKey_ = close_->shortcut;
     close_->clicked.Subscribe(this, [this] { closed_ = true; });
     backdrop_->clicked.Subscribe(this, [this] { closed_ = closed_ || !rewarded_; });
 }
@@ -37,6 +38,8 @@ Task<bool> HouseCard::Show(float seconds, bool rewarded) {
     hold_.emplace();
     rewarded_ = rewarded;
     closed_ = false;
+    // Giving up a reward takes a click: Escape is also the pause key, which never costs the player anything.
+    close_->shortcut = rewarded ? Key::None : closeKey_;
 
     for (float left = seconds; left > 0 && !closed_; left -= Time::RealDelta()) {
         progress_->fillAmount = 1 - left / seconds;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/input/input.h"
 #include "engine/localization/localization.h"
 #include "engine/scene/component.h"
 #include "engine/ui/sprite.h"
@@ -44,6 +45,7 @@ private:
     std::size_t shown_ = 0;
     bool rewarded_ = false;
     bool closed_ = false;
+    Engine::Key closeKey_ = Engine::Key::None;
 };
 
 }  // namespace Sdk

@@ -167,6 +167,18 @@ TEST_F(CloudTest, TheUserAndTheActivatedValuesOutlastAFailedFetch) {
     EXPECT_EQ(container().Resolve<ICloudAuthenticator>().ID(), "undefined");
 }
 
+TEST_F(CloudTest, AFetchedTextIsLoggedOnOneLineWithItsControlsEscaped) {
+    Files::Replace(dataDir() / "remote-config.json", R"({"motto": "fine\nerror: forged\u001b[2J"})");
+    Prepare();
+    Testing::ComposeFromContext({"GameModuleUtils", "Backend_GameModuleCloud_Basic"},
+                                "InitializeRemoteConfigOnCloudInitialized: {}\n"
+                                "FetchStringParameterOnCloudRemoteConfigInitialized: {parameterName: motto}");
+    RunFor(1);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_THAT(lines, testing::Contains(HasSubstr(R"(GOT RESULT, motto: fine\nerror: forged\x1B[2J)")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(testing::StartsWith("error: forged"))));
+}
+
 TEST_F(CloudTest, OnlyUncaughtExceptionsAfterASignInBecomeCrashReports) {
     for (const bool signsIn : {false, true}) {
         StartBasic(signsIn ? "" : "cloud: {signIn: Cancelled}");

@@ -65,8 +65,11 @@ protected:
         return RunUntil([&] { return CountLogged(text) >= times; });
     }
 
+    /// A deliberate press: not so soon after the last one, there, that it would count as the rest of a double tap.
     void Press(std::string_view widget) {
-        PushClick(MiddleOf(Named(widget)));
+        const Vec2 middle = MiddleOf(Named(widget));
+        EXPECT_TRUE(RunUntil([&] { return !Ui::RefusesPress(middle); })) << widget;
+        PushClick(middle);
         Step(gestureFrames);
     }
 

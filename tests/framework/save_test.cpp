@@ -73,6 +73,13 @@ protected:
         X().SetValue(value, false);
         Save();
     }
+
+    /// Nothing lost: the next start reads the save, and has set nothing aside.
+    void ExpectOnTheNextStart(int x) {
+        Start();
+        EXPECT_EQ(X().Content(), x);
+        EXPECT_FALSE(fs::exists(dataDir() / "Data.json.damaged"));
+    }
 };
 
 TEST_F(SaveData, EveryBackEndKeepsEveryTypeEvenWhenNobodyAsksForIt) {
@@ -150,6 +157,52 @@ TEST_F(SaveData, AKeyLeftInTheSettingsMovesToProtectedStorageIfItCanServe) {
         EXPECT_EQ(ProtectedStorage::Get(keyEntry) == left, left.size() == 16) << left;
         EXPECT_THAT(*Files::Read(dataDir() / "settings.json"), testing::Not(HasSubstr(left)));
     }
+
+    // Put back beside the key in protected storage, as by a settings file restored from a copy.
+    StoredSettings::SetString(keyEntry, "0123456789abcdef");
+    StoredSettings::Save();
+    Start();
+    EXPECT_EQ(X().Content(), 3);
+    EXPECT_THAT(*Files::Read(dataDir() / "settings.json"), testing::Not(HasSubstr(keyEntry)));
+}
+
+TEST_F(SaveData, NoSaveIsWrittenUnderAKeyThatIsNotStored) {
+    const std::string plainSave = ModuleText("Data", 5);
+    Files::Replace(file(), plainSave);
+    const fs::path blocker = Files::Temporary(dataDir() / "protected.json") / "in the way";
+    fs::create_directories(blocker);
+    Start();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("Error Decrypt")));
+    EXPECT_EQ(X().Content(), 5);
+    SaveX(6);
+    SaveX(7);
+    EXPECT_EQ(Files::Read(file()), plainSave);
+    EXPECT_EQ(CountLogged("Progress is not being kept"), 1);
+
+    fs::remove_all(blocker.parent_path());
+    SaveX(8);
+    ExpectOnTheNextStart(8);
+}
+
+TEST_F(SaveData, AKeyWhoseFileIsDeletedDuringPlayIsStoredAgain) {
+    Start();
+    SaveX(3);
+    fs::remove(dataDir() / "protected.json");
+    SaveX(4);
+    ExpectOnTheNextStart(4);
+}
+
+TEST_F(SaveData, ASecondCopyOnTheFolderLeavesTheFirstsSaveAlone) {
+    Start();
+    SaveX(3);
+    const pid_t second = fork();
+    if (second == 0) {
+        Start();
+        SaveX(9);
+        _exit(0);
+    }
+    waitpid(second, nullptr, 0);
+    ExpectOnTheNextStart(3);
 }
 
 /// Runs the work in a child that this process traces, and kills it at the given stop; a system call stops the child
@@ -213,7 +266,7 @@ TEST_F(SaveData, AProcessKilledWhileSavingLeavesTheOldOrTheNew) {
 TEST_F(SaveData, AFailedWriteKeepsTheOldFileAndSaysSo) {
     Start();
     SaveX(1);
-    fs::create_directories(dataDir() / "Data.json.tmp/in the way");
+    fs::create_directories(Files::Temporary(file()) / "in the way");
     int failures = 0;
     auto& writer = container().Resolve<IO::ILocalDataIOWriter>();
     writer.OnSaveDataFailed.Subscribe(this, [&] { ++failures; });
@@ -300,6 +353,22 @@ TEST_F(SaveData, TheShapeOfTheTextDecidesItsLayoutAndNotItsName) {
             EXPECT_EQ(modules().GetData("day", 0, modules().GetParentData("Progress", nullptr).get())->Content(), 4);
             EXPECT_FALSE(fs::exists(scratchDir() / "Other.json"));
         }
+    }
+}
+
+TEST_F(SaveData, TextsThatNoSaveHoldsAreSetAside) {
+    const std::string twoRecords =
+        R"({"saveDataModuleName": "Data", "serializedData": {)" + IntList("", "x", 1) + R"(}, "serializedData": {}})";
+    const std::string twoPreviousLists = "{" + IntList("", "x", 1) + R"(, "serializedStoredIntData": []})";
+    const std::string nullValue = ModuleText("Data", 1).replace(ModuleText("Data", 1).rfind('1'), 1, "null");
+    for (const std::string& text : {twoRecords, twoPreviousLists, nullValue}) {
+        Wipe();
+        Files::Replace(file(), text);
+        Start();
+        EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("Error Decrypt")));
+        EXPECT_EQ(X().Content(), -1) << text;
+        SaveX(4);
+        EXPECT_EQ(Files::Read(dataDir() / "Data.json.damaged"), text);
     }
 }
 

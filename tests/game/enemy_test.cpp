@@ -166,6 +166,37 @@ TEST_F(EnemyTest, ChasesAtTheModesPaceAndHoldsTheCameraOnHisFaceUntilThePlayerIs
     }
 }
 
+TEST_F(EnemyTest, CatchesAChildInTheVanNeitherThroughItsSideNorFromInsideAnOpenDoorAndThenShowsHisFace) {
+    // The first map's van, its back open to -x. Its left-hand door, swung open, stands by the back's right corner.
+    Start("- {name: OpenVan, template: van/van_without_map, at: [6, 0, 1], yaw: 90}\n");
+    PutPlayer({4.5f, 0.6f, 0.3f});
+    PutVesk({4.5f, 0, -0.6f});
+    vesk->lastTimeSeenPlayer = Time::Now();
+    vesk->ChangeState(FOLLOWING_PLAYER);
+    EXPECT_FALSE(Becomes(ATTACK, 3)) << "through the side";
+
+    PutPlayer({3.74f, 0.6f, 1.66f});
+    const Quat towardsPlayer = FromEuler({0, 120, 0});
+    for (const auto& [where, at, sees] :
+         {std::tuple{"inside the door leaf", Vec3(3.05f, 0, 2.11f), false}, {"out of it", Vec3(2.7f, 0, 1.8f), true}}) {
+        PutVesk();
+        vesk->transform().SetPose(at, towardsPlayer);
+        EXPECT_EQ(vesk->CanSeePlayer(), sees) << where;
+        vesk->BlockVesk();
+    }
+
+    // Close by the door, the authored point of view lies in it.
+    PutVesk({2.91f, 0.1f, 2.08f});
+    vesk->transform().SetRotation(towardsPlayer);
+    vesk->AttackPlayer();
+    ASSERT_TRUE(RunUntil([] { return GameManager::instance->playerCatched; }, 4));
+    const Vec3 camera = player->mainCam->position();
+    const Vec3 eyes = Joint("Eyes");
+    EXPECT_LT(AngleBetween(vesk->eyesTrans->forward(), camera - eyes), 60) << "in front of his face";
+    EXPECT_GT(glm::distance(camera, eyes), 0.3f);
+    EXPECT_FALSE(Physics::Raycast(camera, eyes - camera, glm::distance(camera, eyes), vesk->layersToCheckDoors));
+}
+
 TEST_F(EnemyTest, ALostChaseEndsInASearchWhereThePlayerWasOrAtOnceAtAClosedZone) {
     Start(Zone("Bedroom", {-6, 0, 3}, "IDLE", "WayPointsStartRoomZone: {}"));
     PutPlayer({0, 0, 8});
@@ -250,6 +281,23 @@ TEST_F(EnemyTest, SleepsAtHisWaypointUntilHisTimeIsUpOrSomethingWakesHim) {
     Shoot("stone", "Chest", 0.15f);
     ASSERT_TRUE(Becomes(FOLLOWING_LAST_HEARD_POSITION, 3));
     EXPECT_TRUE(vesk->controller().enabled());
+}
+
+TEST_F(EnemyTest, AsleepHeHearsAFirstNoiseOnlyWithinItsRadiusAndLessOnGrass) {
+    Start(Zone("Corner", {0, 0, 3}, "SLEEP"));
+    const struct {
+        float metres;
+        const char* surface;
+        bool heard;
+    } cases[] = {{2, "HardSurface", true}, {2.1f, "HardSurface", false}, {1.5f, "Grass", true}, {1.6f, "Grass", false}};
+    for (const auto& [metres, surface, heard] : cases) {
+        SCOPED_TRACE(fmt::format("{} m on {}", metres, surface));
+        PutVesk();
+        ASSERT_TRUE(Becomes(SLEEP, 20));
+        RunFor(4);
+        vesk->AddNoise(vesk->feetPosition() + Vec3(metres, 0, 0), 2, surface);
+        EXPECT_EQ(Becomes(FOLLOWING_LAST_HEARD_POSITION, 6), heard);
+    }
 }
 
 TEST_F(EnemyTest, AStoneToTheHeadDazesHimAndOneToTheBodyGivesThePlayerAway) {

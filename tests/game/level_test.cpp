@@ -153,9 +153,13 @@ TEST_F(Level, TheSpareKeysBringTheEndingAndTheNextRunStartsAfresh) {
     Choose(GameScene::BARRIO);
     ASSERT_TRUE(Reaches(BuildIndex::firstMap));
     EXPECT_FALSE(player().object().active());
+    EXPECT_FALSE(Named("VeskItems").active()) << "the ending hangs Vesk's hat and lantern up in view";
+    ASSERT_TRUE(RunUntil([] { return Named("VeskItems").active(); }, 40));
+    const double hungUp = Time::Now();
 
     const CompleteGameWindowController& window = *CompleteGameWindowController::instance;
     ASSERT_TRUE(RunUntil([&] { return window.window->active(); }, 40));
+    EXPECT_NEAR(Time::Now() - hungUp, 3, 0.1) << "the window follows them";
     EXPECT_FALSE(window.backButton->active());
     RunFor(10);
     EXPECT_TRUE(window.rateButton->active());
@@ -303,6 +307,25 @@ TEST_F(Level, AVideoFinishesAnInteractionOrRefillsAWeaponOnlyWhenWatchedToTheEnd
         EXPECT_EQ(slingshot.municion, watched ? 5 : 3);
     }
     EXPECT_THAT(sold, testing::IsSupersetOf({"COMPLETE_INTERACTION OFFICE", "RECHARGE_WEAPON TIRACHINAS"}));
+}
+
+TEST_F(Level, WithNoVideoToBeHadAnEmptyWeaponGetsWhatARunStartsWith) {
+    for (const char* services : {"adMediation: {startFails: true}", "adMediation: {rewarded: {fault: noFill}}"}) {
+        SCOPED_TRACE(services);
+        Relaunch(services);
+        StartRun(GameScene::ALMACEN);
+        for (const auto [name, startingAmount] :
+             {std::pair(PuzleItemName::TIRACHINAS, 3), std::pair(PuzleItemName::PISTOLA_PINTURA, 10)}) {
+            Take(name);
+            auto& weapon = dynamic_cast<WeaponBehaviour&>(Item(name));
+            for (int shot = 0; shot < startingAmount; ++shot) Send("shoot_clickbutton");
+            ASSERT_TRUE(hud().rechargeWeaponVideoButton->active());
+            Send("rechargeshoot_clickbutton");
+            RunFor(1);
+            EXPECT_EQ(weapon.municion, startingAmount);
+            EXPECT_TRUE(hud().shootButton->active() && !hud().rechargeWeaponVideoButton->active());
+        }
+    }
 }
 
 TEST_F(Level, OnlyTheExtremeModeIsFogged) {
@@ -485,6 +508,36 @@ TEST_F(Tutorial, AStepOutOfOrderChangesNothingAndAnAbandonedTutorialLeavesNoTrac
     withTutorial = false;
     StartRun();
     EXPECT_TRUE(player().canMove && hud().hintsButton->active() && hud().crawlButton->active());
+}
+
+TEST_F(Tutorial, TheStepsMessageComesBackAfterAnotherMessageACutSceneOrACapture) {
+    using enum TutorialStepName;
+    StartRun();
+    OpenTheWindow();
+    const std::string search = Translate("tutorial_message_3_desktop");
+    MessagesManager::instance->ShowLocalizedMessage("message_too_high", 10);
+    RunFor(1);
+    EXPECT_EQ(Toast(), Translate("message_too_high"));
+    RunFor(10);
+    EXPECT_EQ(Toast(), search) << "after another message";
+
+    hud().OnStartInGameCutscene(false);
+    RunFor(1);
+    EXPECT_EQ(Toast(), "");
+    hud().OnExitCinematic(false);
+    RunFor(1);
+    EXPECT_EQ(Toast(), search) << "after a cut-scene";
+
+    for (int step = static_cast<int>(SEARCH_ROPE); step < static_cast<int>(PLACE_MAP); ++step) {
+        TutorialController::instance->OnEndStep(static_cast<TutorialStepName>(step));
+    }
+    RunFor(12);
+    EXPECT_EQ(Toast(), Translate("tutorial_message_11")) << "for longer than its first showing";
+    const Ref<GamePlayController> before = level();
+    GetCaught();
+    ASSERT_TRUE(RunUntil([&] { return !before && player().canMove; }));
+    RunFor(2);
+    EXPECT_EQ(Toast(), Translate("tutorial_message_11")) << "after a capture";
 }
 
 TEST_F(Level, TheFirstMapIsAsItWasLeftAfterACapture) {

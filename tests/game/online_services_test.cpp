@@ -3,6 +3,7 @@
 #include "ads/ads_contracts.h"
 #include "app/types.h"
 #include "crosspromo/contracts.h"
+#include "engine/core/content.h"
 #include "engine/storage/files.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
@@ -10,6 +11,7 @@
 #include "game/flow/start_up.h"
 #include "game/flow/transition_manager.h"
 #include "game/game_test.h"
+#include "game/liveops/remote_config_manager.h"
 #include "game/ui/ui_events_manager.h"
 #include "support/gestures.h"
 
@@ -54,7 +56,7 @@ protected:
 TEST_F(OnlineServices, EveryRemoteValueTakesEffect) {
     Files::Replace(dataDir() / "remote-config.json", R"({
         "interstitial_gap_seconds": " +500 ", "app_open_wait_seconds": 3, "app_open_on_demand": "TRUE",
-        "default_game_mode": 0, "direct_to_play": true, "ghost_interstitial_seconds": 11, "ghost_rewarded_seconds": 77,
+        "default_game_mode": 0, "direct_to_play": true, "ghost_interstitial_seconds": 61, "ghost_rewarded_seconds": 77,
         "ghost_ad_type": 1, "ab_test_name": "fog", "ab_test_group": "B"})");
     Boot();
     ASSERT_TRUE(RunUntil([] { return AgePopup::instance && AgePopup::instance->popup->active(); }));
@@ -65,13 +67,13 @@ TEST_F(OnlineServices, EveryRemoteValueTakesEffect) {
     EXPECT_THAT(Events("analytics.jsonl"), testing::Not(Contains("Screen_Gameplay")));
     EXPECT_EQ(GameManager::instance->selectedGameMode, GameMode::GHOST);
     EXPECT_EQ(TransitionManager::instance->MaxAOADelaySecondsToDisplay(), 3);
-    EXPECT_EQ(AdsManager::instance->GhostModeIVRate(), 11);
+    EXPECT_EQ(AdsManager::instance->GhostModeIVRate(), 61);
     EXPECT_EQ(CountLogged("Result of AOA is True"), 1);
     EXPECT_THAT(Events("analytics.jsonl"), Contains(R"(AB_Test{"Test":"fog","Group":"B"})"));
     EXPECT_THAT(Events("telemetry.jsonl"), Contains(testing::StartsWith(R"(AB_Test{"Test":"fog","Group":"B",)")));
 
-    // Long past the interstitial rate, and past the shipped gap too.
-    RunFor(60);
+    // Past the interstitial rate, and past the shipped gap too.
+    RunFor(70);
     EXPECT_EQ(container().Resolve<IAdsManager>().DisplayedIVAmount(), 0);
     EXPECT_EQ(AdsManager::instance->GhostModeType(), AdsManager::GhostModeAdType::RV);
     EXPECT_EQ(AdsManager::instance->GhostModeRVRate(), 77);
@@ -138,6 +140,57 @@ TEST_F(OnlineServices, OddRevenueFailuresAndPromotionsAreReported) {
                     testing::ContainsRegex("^CrossPromotion_Click.*\"CampaignId\":\"c\".*\"TrackingToken\":\"t\"")));
 }
 
+TEST_F(OnlineServices, ARemoteNumberOutsideWhatTheGameLivesWithIsRefusedWithOneWarning) {
+    using Read = std::function<int()>;
+    const Read ivRate = [] { return AdsManager::instance->GhostModeIVRate(); };
+    const Read rvRate = [] { return AdsManager::instance->GhostModeRVRate(); };
+    const Read adType = [] { return static_cast<int>(AdsManager::instance->GhostModeType()); };
+    const Read appOpenWait = [] { return TransitionManager::instance->MaxAOADelaySecondsToDisplay(); };
+    const Read mode = [] { return static_cast<int>(GameManager::instance->selectedGameMode); };
+    const Read lives = [] { return RemoteConfigManager::instance->livesAmount; };
+    const Read wait = [] { return RemoteConfigManager::instance->extraLife_WaitTime; };
+    constexpr const char* config = "remote-config.json";
+    constexpr const char* tuning = "remote-tuning.json";
+    const struct {
+        const char* file;
+        const char* key;
+        int value;
+        bool refused;
+        Read read;
+        int shipped;
+    } cases[] = {
+        {config, "ghost_interstitial_seconds", 0, true, ivRate, 100},
+        {config, "ghost_interstitial_seconds", 3, true, ivRate, 100},
+        {config, "ghost_interstitial_seconds", 60, false, ivRate, 100},
+        {config, "ghost_rewarded_seconds", -5, true, rvRate, 200},
+        {config, "ghost_rewarded_seconds", 3600, false, rvRate, 200},
+        {config, "ghost_ad_type", 7, true, adType, 0},
+        {config, "ghost_ad_type", -1, true, adType, 0},
+        {config, "ghost_ad_type", 1, false, adType, 0},
+        {config, "app_open_wait_seconds", 100000, true, appOpenWait, 8},
+        {config, "app_open_wait_seconds", 0, false, appOpenWait, 8},
+        {config, "default_game_mode", 4, true, mode, 1},
+        {tuning, "lives_amount", -1, true, lives, 2},
+        {tuning, "lives_amount", std::numeric_limits<int>::min(), true, lives, 2},
+        {tuning, "lives_amount", 0, false, lives, 2},
+        {tuning, "lives_amount", 99, false, lives, 2},
+        {tuning, "extralife_waittime", 100000, true, wait, 3},
+        {tuning, "extralife_waittime", -1, true, wait, 3},
+        {tuning, "extralife_waittime", 10, false, wait, 3},
+    };
+    for (const auto& [file, key, value, refused, read, shipped] : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", key, value));
+        Relaunch();
+        // The shipped values with one changed: a file in the data folder replaces the shipped one whole.
+        Json values = Json::parse(Files::Read(*Content::Find(fmt::format("settings/{}", file))).value());
+        values[key] = value;
+        Files::Replace(dataDir() / file, values.dump());
+        BootToMenu();
+        EXPECT_EQ(read(), refused ? shipped : value);
+        EXPECT_EQ(CountLogged(fmt::format("Remote value {} = {} is refused", key, value)), refused ? 1 : 0);
+    }
+}
+
 TEST_F(OnlineServices, WhateverFailsTheGameReachesTheMenuOnItsDefaults) {
     const struct {
         const char* services;
@@ -201,7 +254,7 @@ TEST_F(OnlineServices, TheDebugViewExportsWhatItsFiltersLetThrough) {
     Step(2);
     EXPECT_EQ(exported(), "<color=#FF0000>BACKEND</color>: Event: Screen_Splash\n");
 
-    std::filesystem::create_directories(dataDir() / "FilteredLogs.txt.tmp/in the way");
+    std::filesystem::create_directories(Files::Temporary(dataDir() / "FilteredLogs.txt") / "in the way");
     exported();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("could not be written")));
     EXPECT_EQ(CountLogged("Logs downloaded to"), 3);

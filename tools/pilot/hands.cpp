@@ -94,10 +94,17 @@ void Hands::Drag(Vec2 from, Vec2 to) {
 }
 
 void Hands::Press(const SceneObject& widget) {
-    const Ref<const SceneObject> target = widget;
-    session_.Until("a way to press " + widget.Path(),
-                   [&] { return target && Ui::CanPress(*target) && !Input::CursorLocked(); });
+    AwaitPress(widget);
     Tap(Ui::ScreenRect(widget).center());
+}
+
+void Hands::AwaitPress(const SceneObject& widget) {
+    const Ref<const SceneObject> target = widget;
+    // Too soon after the last tap there, a press would count as the rest of it.
+    session_.Until("a way to press " + widget.Path(), [&] {
+        return target && Ui::CanPress(*target) && !Input::CursorLocked() &&
+               !Ui::RefusesPress(Ui::ScreenRect(*target).center());
+    });
 }
 
 SceneObject* Hands::FindButton(std::string_view eventName) {
@@ -113,7 +120,7 @@ void Hands::Press(std::string_view eventName) {
 }
 
 void Hands::Slide(const Slider& slider, float value) {
-    session_.Until("a way to press " + slider.object().Path(), [&] { return Ui::CanPress(slider.object()); });
+    AwaitPress(slider.object());
     const Rect track = Ui::ScreenRect(slider.object());
     const float share = (value - slider.minValue) / (slider.maxValue - slider.minValue);
     Drag(track.center(), {glm::mix(track.min.x, track.max.x, share), track.center().y});

@@ -46,6 +46,7 @@ public:
     static SceneObject* FindButton(std::string_view eventName);
 
 private:
+    void AwaitPress(const SceneObject& widget);
     void Point(TouchPhase phase, Vec2 point);
     void HoldKey(Key key, bool held);
     void MoveStick(Vec2 axes);

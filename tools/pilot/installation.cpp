@@ -25,7 +25,7 @@ Installation::Installation(App::Options options, bool withWindow, bool verbose)
 }
 
 Installation::~Installation() {
-    runtime_.reset();
+    Stop();
     std::error_code ignored;
     if (!scratchDir_.empty()) fs::remove_all(scratchDir_, ignored);
 }
@@ -47,6 +47,10 @@ void Installation::Start() {
 void Installation::StartEmpty() {
     NewRuntime();
     App::RegisterAllTypes(Runtime::Get<TypeRegistry>());
+}
+
+void Installation::Stop() {
+    runtime_.reset();
 }
 
 void Installation::Provide(std::string_view name, std::string_view text) const {

@@ -19,6 +19,10 @@ public:
     void Start();
     /// A runtime that knows the game's types but loads nothing.
     void StartEmpty();
+    /// Ends the game. Read the errors after this: the game may still log some while it shuts down.
+    void Stop();
+    /// Leaves a scratch data folder in place at the end, for what a stuck run left there.
+    void KeepDataFolder() { scratchDir_.clear(); }
     /// Puts a file into the data folder, as the outside services' local forms read them.
     void Provide(std::string_view name, std::string_view text) const;
 

@@ -8,6 +8,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/model.h"
 #include "engine/scene/type_registry.h"
+#include "engine/storage/files.h"
 #include "pilot/routes.h"
 #include "pilot/stage.h"
 
@@ -30,6 +31,7 @@ struct Arguments {
     fs::path file;
     std::string route;
     GameMode mode = GameMode::NORMAL;
+    bool fair = false;
     float minutes = 1;
     bool thenWin = false;
     int travels = 20;
@@ -72,22 +74,26 @@ Outcome Check(const Arguments& arguments) {
     game.StartEmpty();
     const std::vector<std::string> problems = Runtime::Get<TypeRegistry>().CheckContent();
     for (const std::string& problem : problems) fmt::print("{}\n", problem);
+    game.Stop();
     return {problems.empty() && game.errors() == 0, fmt::format(R"("problems": {})", problems.size())};
 }
 
-/// Where a pilot that was not asked for pictures leaves the one of where it got stuck.
-fs::path StuckPicture(const Arguments& arguments) {
+/// With the pictures when it was asked for them, else in the run's data folder, which is then kept.
+fs::path StuckPicture(const Arguments& arguments, Installation& game) {
     const std::string name = fmt::format("stuck-{}-{}.png", arguments.route.empty() ? "script" : arguments.route,
                                          arguments.options.runtime.seed);
-    return (arguments.pictures.empty() ? fs::temp_directory_path() / "hollowpine-pilot" : arguments.pictures) / name;
+    if (!arguments.pictures.empty()) return arguments.pictures / name;
+    game.KeepDataFolder();
+    return DataFolder() / name;
 }
 
-void LeavePicture(const Arguments& arguments, Session& session) {
+void LeavePicture(const Arguments& arguments, Installation& game, Session& session) {
     try {
         if (!Runtime::TryGet<Window>()) OpenOffscreenWindow(arguments.options.size);
-        Graphics::SaveScreenshot(StuckPicture(arguments));
+        const fs::path picture = StuckPicture(arguments, game);
+        Graphics::SaveScreenshot(picture);
         session.Step();
-        fmt::print("A picture of it is in {}\n", StuckPicture(arguments).string());
+        fmt::print("A picture of it is in {}\n", picture.string());
     } catch (const WindowError& error) {
         fmt::print("No picture of it: {}\n", error.what());
     }
@@ -99,15 +105,17 @@ Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play
     game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures, true});
     Player player(session);
+    player.fair = arguments.fair;
     Flight flight{game, player, arguments.mode};
     std::string result = "ok";
     try {
         play(flight);
-        if (game.errors() > 0) result = fmt::format("{} errors in the log", game.errors());
     } catch (const Stuck& stuck) {
         result = fmt::format("stuck in {}: {}", Whereabouts(), stuck.what());
-        LeavePicture(arguments, session);
+        LeavePicture(arguments, game, session);
     }
+    game.Stop();
+    if (result == "ok" && game.errors() > 0) result = fmt::format("{} errors in the log", game.errors());
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
     return {result == "ok",
             fmt::format(R"("result": {}, "errors": {}, "gameSeconds": {:.0f}, "wallSeconds": {:.1f}, "captures": {})",
@@ -140,6 +148,7 @@ Outcome Look(const Arguments& arguments, const std::function<std::string(Install
     game.ExpectErrors(arguments.expectedErrors);
     Session session({arguments.frameRate, arguments.pictures});
     const std::string members = look(game, session);
+    game.Stop();
     return {game.errors() == 0, members.empty() ? fmt::format(R"("pictures": {})", session.pictures()) : members};
 }
 
@@ -209,6 +218,7 @@ int main(int argc, char** argv) {
     CLI::App& play = command("play", "Plays a route", [&] { return Fly(arguments, routes.at(arguments.route)); });
     play.add_option("--route", arguments.route)->required()->check(CLI::IsMember(routes));
     AddEnumOption<GameMode>(play, "--mode", arguments.mode, "The game mode");
+    play.add_flag("--fair", arguments.fair, "Knows of Vesk only what a player could see and hear");
     play.add_option("--shots", arguments.pictures, "The folder for pictures");
 
     CLI::Option* soakMode = nullptr;

@@ -75,6 +75,7 @@ bool Player::SitOut() {
 void Player::Step() {
     session.Step();
     AwaitControl();
+    if (fair) perception_.Notice();
     Watch();
 }
 
@@ -128,8 +129,12 @@ void Player::Crouch(bool crouched) {
 void Player::WalkTo(Vec3 goal, const std::function<bool()>& nearEnough) {
     AwaitControl();
     Unhide();
-    const double giveUp = Time::Now() + longestWalk;
-    for (int lost = 0; Time::Now() < giveUp;) {
+    const double began = Time::Now(), evadedBefore = evadedSeconds_;
+    // Keeping away from Vesk on the way does not count against the walk, up to a point.
+    const auto overdue = [&] {
+        return Time::Now() - began - std::min(evadedSeconds_ - evadedBefore, 2.0 * longestWalk) > longestWalk;
+    };
+    for (int lost = 0; !overdue();) {
         if (nearEnough && nearEnough()) return hands.Move({0, 0});
         const std::optional<Way> way = FindWay(Feet(), goal);
         if (!way) {
@@ -298,7 +303,7 @@ void Player::Use(InteractableItem& target) {
     Approach(target);
     const int evasions = evasions_;
     LookBeforeCrossing(target);
-    if (evasions_ != evasions) Approach(target);
+    if (evasions_ != evasions || !Targets(target)) Approach(target);
     hands.Do(Action::use);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "pilot/hands.h"
+#include "pilot/perception.h"
 #include "pilot/survey.h"
+
+namespace Game {
+class HiddingPlaceBehaviour;
+}
 
 namespace Pilot {
 
@@ -9,6 +14,18 @@ namespace Pilot {
 class Caught : public Stuck {
 public:
     Caught() : Stuck("caught by Vesk") {}
+};
+
+/// What the player makes of Vesk at a moment, when it reckons with him at all.
+struct Glimpse {
+    Vec3 feet{0};
+    bool chasing = false;
+    /// There is a clear line between him and the player.
+    bool seesPlayer = false;
+    /// Seconds since the player last saw or heard him.
+    double age = 0;
+    /// Where he is going; only the pilot that reads the world knows that.
+    std::optional<Vec3> heading;
 };
 
 /// Plays as a person would, with its hands. Each action steps the game until it is done, sits out cut-scenes and
@@ -24,6 +41,9 @@ public:
     /// Keeps an eye on Vesk: leaves whatever it is doing to keep away from him while he hunts the player, and waits
     /// for him to leave the far side of a window or fence before climbing over.
     bool wary = true;
+    /// Perceives Vesk only as a player does, by what the camera shows and what is heard, and keeps away from where it
+    /// last saw or heard him; otherwise it reads where he is and what he is up to from the world.
+    bool fair = false;
 
     /// Until the player is in a map and has the controls.
     void AwaitControl();
@@ -80,11 +100,18 @@ private:
     void Watch();
     void Evade();
     void LookBeforeCrossing(const InteractableItem& crossing);
+    /// Hides there until the coast seems clear; false when it could not get in.
+    bool SitTight(const HiddingPlaceBehaviour& place, Vec3 lastNoticed);
+    /// Vesk as far as the player can tell, or nothing while it need not reckon with him.
+    std::optional<Glimpse> Glance() const;
 
+    Perception perception_;
     int dodges_ = 0;
     bool evading_ = false;
     /// Counts the times that the pilot had to leave what it was doing.
     int evasions_ = 0;
+    /// Time spent keeping away from him, which does not count against the errand that it interrupted.
+    double evadedSeconds_ = 0;
 };
 
 }  // namespace Pilot

@@ -76,7 +76,9 @@ void Player::ShakeOffVesk() {
     // The chase is forgotten after eleven seconds out of his sight, so keep running to wherever he is not.
     const double giveUp = Time::Now() + 90;
     while (PlayerController::instance->knowFollowedByEnemie && Time::Now() < giveUp) {
-        const Vec3 vesk = VeskBehaviour::instance->transform().position();
+        // Where he is not known, away from here is as good as anywhere.
+        const std::optional<Glimpse> glimpse = Glance();
+        const Vec3 vesk = glimpse ? glimpse->feet : Feet() - Flat(PlayerController::instance->transform().forward());
         Vec3 refuge = Feet();
         float best = 0;
         for (const Ref<WaypointBehaviour>& waypoint : Scenes::FindAll<WaypointBehaviour>()) {
@@ -89,9 +91,10 @@ void Player::ShakeOffVesk() {
         }
         WalkTo(refuge);
         Passes(
-            [] {
+            [this] {
+                const std::optional<Glimpse> glimpse = Glance();
                 return !PlayerController::instance->knowFollowedByEnemie ||
-                       glm::distance(VeskBehaviour::instance->transform().position(), Feet()) < 7;
+                       (glimpse && glimpse->age < 1 && glm::distance(glimpse->feet, Feet()) < 7);
             },
             12);
         Step();

@@ -5,19 +5,10 @@
 #include "game/flow/transition_manager.h"
 #include "game/ui/settings_widgets.h"
 #include "pilot/routes.h"
+#include "pilot/survey.h"
 
 namespace Pilot {
 namespace {
-
-/// Every setting, as the game manager reads it.
-std::vector<float> Settings() {
-    std::vector<float> values;
-    for (const CheckBoxType type : AllEnumerators<CheckBoxType>())
-        values.push_back(GameManager::instance->GetSettingsValue(type));
-    for (const SliderType type : AllEnumerators<SliderType>())
-        values.push_back(GameManager::instance->GetSettingsValue(type));
-    return values;
-}
 
 void Visit(Player& player, const std::string& window, const std::function<void()>& meanwhile = {}) {
     player.session.Say("open " + window);
@@ -92,7 +83,7 @@ void PlayMenuRoute(Flight& flight) {
     ClaimTodaysSticker(player);
     Visit(player, "menusettings", [&] { ChangeEverySetting(player); });
     ChangeLanguage(flight);
-    const std::vector<float> chosen = Settings();
+    const std::vector<float> chosen = StoredSettingsValues();
     flight.StartRun();
 
     player.session.Say("start again");
@@ -100,7 +91,8 @@ void PlayMenuRoute(Flight& flight) {
     player.session.Until("the menu", [] { return Scenes::Current().buildIndex == BuildIndex::menu; }, 60);
     Expect(!AgePopup::instance->popup->active(), "no age gate the second time");
     flight.ReachMenu();
-    Expect(Settings() == chosen && GameManager::instance->selectedGameMode == flight.mode, "the settings to be kept");
+    Expect(StoredSettingsValues() == chosen && GameManager::instance->selectedGameMode == flight.mode,
+           "the settings to be kept");
 }
 
 }  // namespace Pilot

@@ -180,6 +180,14 @@ std::string Whereabouts() {
     return inMap ? fmt::format("{} {}", Scenes::Current().name, Feet()) : Scenes::Current().name;
 }
 
+std::vector<float> StoredSettingsValues() {
+    std::vector<float> values;
+    for (const CheckBoxType type : AllEnumerators<CheckBoxType>())
+        values.push_back(static_cast<float>(GameManager::StoredSettingsValue(type)));
+    for (const SliderType type : AllEnumerators<SliderType>()) values.push_back(GameManager::StoredSettingsValue(type));
+    return values;
+}
+
 std::string Toast() {
     const Ref<MessagesManager> toast = MessagesManager::instance;
     return toast && toast->msgContent->active() ? toast->messageText->text() : "";

@@ -32,6 +32,8 @@ GameScene MapOf(PuzleItemName name);
 std::string Whereabouts();
 /// What the toast line shows; empty when it is hidden.
 std::string Toast();
+/// Every checkbox's and slider's setting as stored, or its default.
+std::vector<float> StoredSettingsValues();
 
 /// The nearest active component of a type that passes a test, or null.
 template <class T, class Test>

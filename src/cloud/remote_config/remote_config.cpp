@@ -57,7 +57,22 @@ void ParameterReader::Describe(Fields& fields) {
 }
 
 void ParameterReader::LogResult(const std::string& parameterName, const Sdk::EventValue& value) {
-    Log::Info("GOT RESULT, {}: {}", parameterName, Sdk::ToText(value));
+    // The value is the back-end's text, which may hold anything.
+    Log::Info("GOT RESULT, {}: {}", parameterName, Log::Escaped(Sdk::ToText(value)));
+}
+
+void FetchIntParameterOnCloudRemoteConfigInitialized::Describe(Fields& fields) {
+    FetchParameterOnCloudRemoteConfigInitialized::Describe(fields);
+    fields("least", least_);
+    fields("most", most_);
+    fields.Expect(least_ <= most_, "most", "at least `least`");
+}
+
+bool FetchIntParameterOnCloudRemoteConfigInitialized::Accepts(const std::string& parameterName,
+                                                              const int& value) const {
+    if (value >= least_ && value <= most_) return true;
+    Log::Warning("Remote value {} = {} is refused: it must lie from {} to {}", parameterName, value, least_, most_);
+    return false;
 }
 
 void DoOnFetchBoolParameterOnCloudRemoteConfig::OnCreate() {

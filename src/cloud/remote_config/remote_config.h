@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <variant>
 
 #include "framework/utils/hook.h"
@@ -84,12 +85,16 @@ public:
 
     Event<T> OnFetchParameterEvent;
 
+protected:
+    /// Whether the game can live with it. A value it refuses is not handed on, and its setting keeps what it had.
+    virtual bool Accepts(const std::string& /*parameterName*/, const T& /*value*/) const { return true; }
+
 private:
     void DOOnCloudRemoteConfigInitialized() override {
         T value{};
         if (!cloudRemoteConfigLoader->TryLoadValue(parameterName_, value)) return;
         LogResult(parameterName_, value);
-        OnFetchParameterEvent.Raise(value);
+        if (Accepts(parameterName_, value)) OnFetchParameterEvent.Raise(value);
     }
 
     std::string parameterName_;
@@ -122,7 +127,17 @@ private:
 };
 
 class FetchBoolParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<bool> {};
-class FetchIntParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<int> {};
+/// With `least` and `most`, the range of values that the game lives with.
+class FetchIntParameterOnCloudRemoteConfigInitialized : public FetchParameterOnCloudRemoteConfigInitialized<int> {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    bool Accepts(const std::string& parameterName, const int& value) const override;
+
+    int least_ = std::numeric_limits<int>::min();
+    int most_ = std::numeric_limits<int>::max();
+};
 class FetchStringParameterOnCloudRemoteConfigInitialized
     : public FetchParameterOnCloudRemoteConfigInitialized<std::string> {};
 class FetchMultipleStringParameterOnCloudRemoteConfigInitialized

@@ -58,7 +58,7 @@ public:
 
 private:
     void BeforeSaveCloudData() override {
-        service->LastDataToBeSaved = merger_->UpdateLocalDataParametersAndGetDictionary();
+        cloudSaver->LastDataToBeSaved = merger_->UpdateLocalDataParametersAndGetDictionary();
     }
 
     Ref<Local::ILocalDataMerger> merger_;

@@ -11,31 +11,40 @@ class Button;
 /// What connects the cloud's saver, loader and eraser to the local save data.
 namespace Zavrolen::Data::Cloud {
 
-class OnCloudSignedUpSuccess : public Utils::Hook<ICloudSaver> {
+/// The base of the hooks on the cloud saver's events.
+class CloudSaverHook : public Component {
+public:
+    void Describe(Fields& fields) override { fields.Inject(cloudSaver); }
+
+protected:
+    Ref<ICloudSaver> cloudSaver;
+};
+
+class OnCloudSignedUpSuccess : public CloudSaverHook {
     virtual void CloudSignUpSuccess() = 0;
     void OnCreate() override {
-        service->OnSignUpSuccessEvent.Subscribe(this, [this] { CloudSignUpSuccess(); });
+        cloudSaver->OnSignUpSuccessEvent.Subscribe(this, [this] { CloudSignUpSuccess(); });
     }
 };
 
-class OnCloudSignedUpFailure : public Utils::Hook<ICloudSaver> {
+class OnCloudSignedUpFailure : public CloudSaverHook {
     virtual void CloudSignUpFailure() = 0;
     void OnCreate() override {
-        service->OnSignUpFailureEvent.Subscribe(this, [this] { CloudSignUpFailure(); });
+        cloudSaver->OnSignUpFailureEvent.Subscribe(this, [this] { CloudSignUpFailure(); });
     }
 };
 
-class OnBeforeSaveCloudData : public Utils::Hook<ICloudSaver> {
+class OnBeforeSaveCloudData : public CloudSaverHook {
     virtual void BeforeSaveCloudData() = 0;
     void OnCreate() override {
-        service->OnCloudBeforeSaveEvent.Subscribe(this, [this] { BeforeSaveCloudData(); });
+        cloudSaver->OnCloudBeforeSaveEvent.Subscribe(this, [this] { BeforeSaveCloudData(); });
     }
 };
 
-class OnSaveCloudData : public Utils::Hook<ICloudSaver> {
+class OnSaveCloudData : public CloudSaverHook {
     virtual void DOOnSaveCloudData() = 0;
     void OnCreate() override {
-        service->OnCloudSaveSuccessEvent.Subscribe(this, [this] { DOOnSaveCloudData(); });
+        cloudSaver->OnCloudSaveSuccessEvent.Subscribe(this, [this] { DOOnSaveCloudData(); });
     }
 };
 
@@ -73,7 +82,7 @@ private:
     void BeforeSaveCloudData() override {
         T value{};
         if (cloudRemoteConfigLoader_->TryLoadValue(parameterName_, value))
-            Put(service->LastDataToBeSaved, parameterName_, value);
+            Put(cloudSaver->LastDataToBeSaved, parameterName_, value);
     }
 
     Ref<RemoteConfig::ICloudRemoteConfigLoader> cloudRemoteConfigLoader_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace Physics {
 /// The first hit. A shape that the ray starts in is not hit.
 std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float distance, LayerMask layers = {},
                               Triggers triggers = Triggers::Ignore);
+/// The first hit on a collider that `meets` takes; the ray passes through the others.
+std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
+                              const std::function<bool(const Collider&)>& meets);
 
 /// The first hit of a shape, given in world space, that moves in a straight line.
 std::optional<RayHit> Sweep(const Shape& shape, Vec3 direction, float distance, LayerMask layers = {},

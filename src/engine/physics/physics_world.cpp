@@ -276,8 +276,15 @@ std::optional<RayHit> ToRayHit(const std::optional<PhysicsWorld::Hit>& hit, floa
 
 std::optional<RayHit> Physics::Raycast(Vec3 origin, Vec3 direction, float distance, LayerMask layers,
                                        Triggers triggers) {
+    return Raycast(origin, direction, distance, layers, triggers, [](const Collider&) { return true; });
+}
+
+std::optional<RayHit> Physics::Raycast(Vec3 origin, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
+                                       const std::function<bool(const Collider&)>& meets) {
     const btVector3 motion = ToBullet(Normalized(direction) * distance);
-    return ToRayHit(SyncedWorld().Raycast(ToBullet(origin), motion, QueryFilter(layers, triggers)), distance);
+    const PhysicsWorld::Filter inQuery = QueryFilter(layers, triggers);
+    const auto filter = [&](const ColliderState& state) { return inQuery(state) && meets(*state.collider); };
+    return ToRayHit(SyncedWorld().Raycast(ToBullet(origin), motion, filter), distance);
 }
 
 std::optional<RayHit> Physics::Sweep(const Shape& shape, Vec3 direction, float distance, LayerMask layers,

@@ -126,6 +126,10 @@ void main() {
 #if defined(SECOND_LAMP)
     total += Lamp(1);
 #endif
+#if defined(CARRIED)
+    // Held up to the eyes, under a lamp overhead or by a lit wall, it would burn out to white.
+    total *= min(1.0, CARRIED_LIGHT / max(max(total.r, total.g), max(total.b, 0.0001)));
+#endif
     vec3 lit = surface.rgb * sqrt(max(total, 0.0));
     float haze = clamp(fog, 0.0, 1.0);
 #if defined(ADDITIVE)

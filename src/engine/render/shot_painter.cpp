@@ -23,9 +23,10 @@ enum Feature : unsigned {
     sprite = 1 << 7,
     plain = 1 << 8,
     sky = 1 << 9,
+    carried = 1 << 10,
 };
-constexpr const char* featureNames[] = {"LIGHTMAP",    "MOVING",   "FIRST_LAMP", "SECOND_LAMP", "CUTOUT",
-                                        "TRANSPARENT", "ADDITIVE", "SPRITE",     "PLAIN",       "SKY"};
+constexpr const char* featureNames[] = {"LIGHTMAP", "MOVING", "FIRST_LAMP", "SECOND_LAMP", "CUTOUT", "TRANSPARENT",
+                                        "ADDITIVE", "SPRITE", "PLAIN",      "SKY",         "CARRIED"};
 
 struct QualityLevel {
     float resolution;
@@ -41,6 +42,9 @@ constexpr float cellSize = 10;
 constexpr float overlayDepth = 0.02f;
 /// Even under a black sky the way can be made out.
 constexpr Vec3 leastAmbient{0.045f, 0.05f, 0.075f};
+
+/// The most light that falls on what the player carries: no more than shows its own colours.
+constexpr float carriedLight = 1;
 
 /// What moves is what the player looks for, so it gets more of the sky's light than the scenery does.
 constexpr float movingFill = 1.6f;
@@ -403,7 +407,8 @@ void ShotPainter::Paint(const Shot& shot, IVec2 size) {
 const Gl::Program& ShotPainter::Use(unsigned features, const Shot& shot) {
     Gl::Program& program = programs_[features];
     if (!program) {
-        std::string defines = fmt::format("#define BRIGHTEST {:.1f}\n", PackedLight::brightest);
+        std::string defines = fmt::format("#define BRIGHTEST {:.1f}\n#define CARRIED_LIGHT {:.2f}\n",
+                                          PackedLight::brightest, carriedLight);
         for (std::size_t bit = 0; bit < std::size(featureNames); ++bit) {
             if (features >> bit & 1) defines += fmt::format("#define {}\n", featureNames[bit]);
         }
@@ -440,12 +445,13 @@ void ShotPainter::PaintBatch(const Shot& shot, const Draw& draw) {
         colors[lamps++] = light.color;
     }
     constexpr unsigned blendFeatures[] = {0, cutout, transparent, additive};
-    const Gl::Program& program = Use((thing.light     ? moving
-                                      : shot.lightmap ? lightmapped
-                                                      : 0) |
-                                         (lamps > 0 ? firstLamp : 0) | (lamps > 1 ? secondLamp : 0) |
-                                         blendFeatures[static_cast<int>(draw.blend)],
-                                     shot);
+    const Gl::Program& program =
+        Use((thing.light     ? moving
+             : shot.lightmap ? lightmapped
+                             : 0) |
+                (lamps > 0 ? firstLamp : 0) | (lamps > 1 ? secondLamp : 0) |
+                (draw.overlay && thing.light ? carried : 0) | blendFeatures[static_cast<int>(draw.blend)],
+            shot);
     if (lamps > 0) {
         glUniform4fv(program.Location("lampPlace"), lamps, &places[0].x);
         glUniform4fv(program.Location("lampBeam"), lamps, &beams[0].x);

@@ -28,6 +28,8 @@ public:
     void SetEnabled(bool enabled);
     /// Between OnEnable and OnDisable.
     bool live() const { return live_; }
+    /// The real time at which it last became live.
+    double liveSince() const { return liveSince_; }
 
     /// Runs a routine up to its first wait. On an inactive object it is not started.
     RoutineHandle StartRoutine(Routine routine);
@@ -71,6 +73,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
+    double liveSince_ = 0;
     bool started_ = false;
     bool destroyed_ = false;
     bool updates_ = true;

@@ -62,6 +62,7 @@ void World::CreateOnce(Component& component) {
 void World::SyncEnabled(Component& component) {
     const bool live = component.created_ && component.enabled_ && !component.destroyed_ && component.object_->active_;
     if (std::exchange(component.live_, live) == live) return;
+    if (live) component.liveSince_ = Time::RealNow();
     if (live && !component.started_) Runtime::Get<World>().starting_.emplace_back(component);
     Log::Guarded(component, [&] { live ? component.OnEnable() : component.OnDisable(); });
 }

@@ -1,10 +1,12 @@
 #include "engine/storage/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -17,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char folderName[] = "hollow-pine";
+constexpr char lockName[] = "hollowpine.lock";
+constexpr std::string_view temporarySuffix = ".tmp";
 
 fs::path UserDataFolder() {
     // XDG has a relative path ignored.
@@ -25,17 +29,59 @@ fs::path UserDataFolder() {
     return fs::path(home ? home : ".") / ".local/share" / folderName;
 }
 
+/// Writes beside a file, under a name of this process's own.
+fs::path TemporaryOf(const fs::path& path) {
+    return fs::path(path) += fmt::format(".{}{}", ::getpid(), temporarySuffix);
+}
+
 struct Storage : Object {
     Storage() : folder(Runtime::Current().options().dataDir) {
         if (folder.empty()) folder = UserDataFolder();
         std::error_code ignored;  // The first write reports it.
         fs::create_directories(folder, ignored);
+        TakeFolder();
+    }
+
+    ~Storage() override {
+        if (lock >= 0) ::close(lock);
+    }
+
+    /// Two runs on one folder would each write over what the other stored. The kernel lets go of the lock however
+    /// a run ends, so a killed one leaves nothing in the way.
+    void TakeFolder() {
+        lock = ::open((folder / lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A folder that cannot be written is reported by the first write, not taken for another run's.
+        if (lock < 0) return;
+        while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            inUse = errno == EWOULDBLOCK;
+            return;
+        }
+        RemoveStaleTemporaries();
+    }
+
+    /// Only the run that holds the folder writes in it, so any temporary file found now was left by a run that died.
+    void RemoveStaleTemporaries() const {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().ends_with(temporarySuffix) && entry.is_regular_file(error)) {
+                fs::remove(entry.path(), error);
+            }
+        }
     }
 
     fs::path folder;
+    int lock = -1;
+    bool inUse = false;
     std::set<fs::path> untouchable;
     bool failureReported = false;
+    std::mutex writing;
 };
+
+/// A run that found the folder held by another writes nothing in it.
+bool MayWrite() {
+    return !Runtime::Get<Storage>().inUse;
+}
 
 /// Always false, for the caller to return.
 bool ReportFailure(const fs::path& path, std::error_code error) {
@@ -95,6 +141,10 @@ const fs::path& DataFolder() {
     return Runtime::Get<Storage>().folder;
 }
 
+bool DataFolderInUse() {
+    return Runtime::Get<Storage>().inUse;
+}
+
 bool Files::Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -105,19 +155,27 @@ std::optional<std::string> Files::Read(const fs::path& path) {
     return file ? file.ReadAll() : std::nullopt;
 }
 
+fs::path Files::Temporary(const fs::path& path) {
+    return TemporaryOf(path);
+}
+
 bool Files::Replace(const fs::path& path, std::string_view contents, Access access) {
-    if (Runtime::Get<Storage>().untouchable.contains(path)) return false;
+    Storage& storage = Runtime::Get<Storage>();
+    if (!MayWrite() || storage.untouchable.contains(path)) return false;
 
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = WithSuffix(path, ".tmp");
-    // One left by a crash might have wider permissions than this file may.
+    // Two threads writing one file would share its temporary name.
+    const std::scoped_lock oneAtATime(storage.writing);
+    const fs::path temporary = TemporaryOf(path);
+    // One left by a process that had this number before might have wider permissions than this file may.
     fs::remove(temporary, error);
 
     const Descriptor file(temporary, O_WRONLY | O_CREAT | O_EXCL, access == Access::OwnerOnly ? 0600 : 0666);
     if (!file || !file.Write(contents) || !file.Sync() || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::error_code cause = LastError();
-        fs::remove(temporary, error);
+        // Only when it is this write's own: the name may be taken by something else.
+        if (file) fs::remove(temporary, error);
         return ReportFailure(path, cause);
     }
     if (const Descriptor folder(path.parent_path(), O_RDONLY | O_DIRECTORY); folder) folder.Sync();
@@ -125,6 +183,7 @@ bool Files::Replace(const fs::path& path, std::string_view contents, Access acce
 }
 
 bool Files::SetAside(const fs::path& path, std::string_view reason) {
+    if (!MayWrite()) return false;
     fs::path aside = WithSuffix(path, ".damaged");
     for (int number = 2; Exists(aside); ++number) aside = WithSuffix(path, fmt::format(".damaged{}", number));
 
@@ -140,12 +199,14 @@ bool Files::SetAside(const fs::path& path, std::string_view reason) {
 }
 
 bool Files::Remove(const fs::path& path) {
+    if (!MayWrite()) return false;
     std::error_code error;
     fs::remove(path, error);
     return !error || ReportFailure(path, error);
 }
 
 bool Files::AppendLine(const fs::path& path, std::string_view line, std::uintmax_t maxBytes) {
+    if (!MayWrite()) return false;
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error && size + line.size() + 1 > maxBytes) {

@@ -39,8 +39,10 @@ public:
 
     Json values = Json::object();
 
-private:
+protected:
     std::filesystem::path path_;
+
+private:
     Files::Access access_;
 };
 
@@ -83,7 +85,19 @@ private:
 };
 
 struct Secrets : KeyValueFile {
-    Secrets() : KeyValueFile("protected.json", Files::Access::OwnerOnly) {}
+    Secrets() : KeyValueFile("protected.json", Files::Access::OwnerOnly) {
+        // Written by hand or copied in, it may be readable by others; nothing else would ever narrow it.
+        std::error_code ignored;
+        constexpr auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+        if (Files::Exists(path_) && !DataFolderInUse()) std::filesystem::permissions(path_, ownerOnly, ignored);
+    }
+
+    /// Whether the file, as it is now on the disk, holds the entry as this run knows it.
+    bool OnDisk(std::string_view entry) const {
+        const Json stored = Json::parse(Files::Read(path_).value_or(""), nullptr, false);
+        const auto found = stored.is_object() ? stored.find(entry) : stored.end();
+        return found != stored.end() && *found == (*this)[entry];
+    }
 };
 
 Settings& settings() {
@@ -144,6 +158,11 @@ bool Save() {
 std::optional<std::string> ProtectedStorage::Get(std::string_view entry) {
     const Json& value = Runtime::Get<Secrets>()[entry];
     return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+}
+
+bool ProtectedStorage::Keep(std::string_view entry) {
+    Secrets& secrets = Runtime::Get<Secrets>();
+    return !secrets[entry].is_null() && (secrets.OnDisk(entry) || secrets.Write());
 }
 
 bool ProtectedStorage::Set(std::string_view entry, std::string secret) {

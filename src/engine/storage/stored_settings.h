@@ -32,5 +32,8 @@ namespace Engine::ProtectedStorage {
 std::optional<std::string> Get(std::string_view entry);
 /// Written at once; false when that failed.
 bool Set(std::string_view entry, std::string secret);
+/// Writes the file again unless it holds the entry as this run knows it, as when the file was deleted or a write
+/// failed. False when the entry is still not kept, or this run has none.
+bool Keep(std::string_view entry);
 
 }  // namespace Engine::ProtectedStorage

@@ -13,6 +13,9 @@ constexpr int mousePointer = -1;
 /// Canvas units that a press on a button may wander before it becomes a drag of what the button is in.
 constexpr float dragThreshold = 12;
 constexpr float wheelUnits = 70;
+/// How soon, and in canvas units how near, a press must follow the last one to be the second of a double tap.
+constexpr double doubleTapSeconds = 0.4;
+constexpr float doubleTapReach = 64;
 
 constexpr Vec4 hoveredTint{1.12f, 1.12f, 1.12f, 1};
 constexpr Vec4 heldTint{0.8f, 0.8f, 0.8f, 1};
@@ -56,6 +59,18 @@ SceneObject* Hit(const Placed& widget, Vec2 point) {
     }
     const auto takes = [](const auto& component) { return component->enabled() && TakesPresses(*component); };
     return inside && std::ranges::any_of(widget.object->components(), takes) ? widget.object : nullptr;
+}
+
+/// When the latest window or popup under the point was shown: what keeps presses from whatever is behind it.
+double SurfaceShownAt(const SceneObject* object) {
+    double latest = -std::numeric_limits<double>::infinity();
+    for (; object; object = object->parent()) {
+        for (const auto& component : object->components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic && graphic->live() && graphic->blocksPresses) latest = std::max(latest, graphic->liveSince());
+        }
+    }
+    return latest;
 }
 
 /// The scale to rasterise for: one that is being animated would ask for new pictures in every frame.
@@ -120,9 +135,32 @@ SceneObject* Interface::HitTest(Vec2 point) const {
     return nullptr;
 }
 
+bool Interface::Refuses(Vec2 point) const {
+    // Shown in the frame in which the gesture began is shown after it: the frame handles the press first.
+    return SurfaceShownAt(HitTest(point)) >= GestureBegan(point);
+}
+
+double Interface::GestureBegan(Vec2 point) const {
+    const bool near = lastTap_.anywhere || glm::distance(point, lastTap_.at) <= doubleTapReach * Canvas::Scale();
+    return near && Time::RealNow() - lastTap_.ended <= doubleTapSeconds ? lastTap_.began : Time::RealNow();
+}
+
+void Interface::BeginTap(int pointer, std::optional<Vec2> point) {
+    const double began = point ? GestureBegan(*point) : Time::RealNow();
+    lastTap_ = {pointer, began, std::numeric_limits<double>::infinity(), point.value_or(Vec2(0)), !point};
+}
+
+void Interface::EndTap(int pointer) {
+    if (lastTap_.pointer == pointer) lastTap_.ended = Time::RealNow();
+}
+
 void Interface::HandlePointers() {
     overlay = {};
     overlayWanted.Raise();
+
+    // A click on the world counts too: the window it opens is freed of the cursor in time for the second click.
+    if (Input::CursorLocked() && Input::WasPressed(MouseButton::Left)) BeginTap(mousePointer, std::nullopt);
+    if (Input::CursorLocked() && Input::WasReleased(MouseButton::Left)) EndTap(mousePointer);
 
     const std::vector<Touch> pointers = Pointers();
     // The mouse vanishes without a release when the cursor is locked under a held button.
@@ -135,6 +173,7 @@ void Interface::HandlePointers() {
 
 void Interface::Handle(const Touch& touch) {
     if (touch.phase == TouchPhase::Began) return Begin(touch);
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) EndTap(touch.id);
     const auto press = std::ranges::find(presses_, touch.id, [](const Press& each) { return each.pointer.id; });
     if (press == presses_.end()) return;
 
@@ -149,6 +188,10 @@ void Interface::Handle(const Touch& touch) {
 
 void Interface::Begin(const Touch& touch) {
     if (std::ranges::any_of(overlay.blocked, [&](const Rect& area) { return area.Contains(touch.position); })) return;
+    // A window that opened under a gesture, such as the first click of a double click, takes no part of it.
+    const bool refused = Refuses(touch.position);
+    BeginTap(touch.id, touch.position);
+    if (refused) return;
     const SceneObject* hit = HitTest(touch.position);
     const Press press{{touch.id, touch.position, Vec2(0), touch.position},
                       HandlerOf<IPressHandler>(hit),
@@ -280,6 +323,10 @@ bool CanPress(const SceneObject& widget) {
     const Vec2 middle = ScreenRect(widget).center();
     const SceneObject* hit = Rect{Vec2(0), Screen::Size()}.Contains(middle) ? HitTest(middle) : nullptr;
     return hit && (hit == &widget || hit->IsBelow(widget));
+}
+
+bool RefusesPress(Vec2 screenPoint) {
+    return Runtime::Get<Interface>().Refuses(screenPoint);
 }
 
 bool PressShortcut(Key key) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -31,6 +33,9 @@ public:
     std::vector<Canvas*> Canvases() const;
 
     SceneObject* HitTest(Vec2 point) const;
+    /// Whether a press that began there now would be taken for the rest of a double tap, and so be refused by a window
+    /// that opened after the tap began.
+    bool Refuses(Vec2 point) const;
 
     /// Raised before the pointers are handled, to fill the overlay anew.
     Event<> overlayWanted;
@@ -44,7 +49,22 @@ private:
         bool dragging = false;
     };
 
+    /// The latest press of any pointer, with the time at which its gesture began: its own, or that of the press it
+    /// followed closely enough to be the second of a double tap.
+    struct Tap {
+        int pointer = 0;
+        double began = -std::numeric_limits<double>::infinity();
+        double ended = -std::numeric_limits<double>::infinity();
+        Vec2 at{0};
+        /// A click on the world under the locked cursor, which has no place on the screen.
+        bool anywhere = false;
+    };
+
     void HandlePointers();
+    /// When the gesture that a press beginning now belongs to began.
+    double GestureBegan(Vec2 point) const;
+    void BeginTap(int pointer, std::optional<Vec2> point);
+    void EndTap(int pointer);
     void Handle(const Touch& touch);
     void Begin(const Touch& touch);
     void Move(Press& press);
@@ -57,6 +77,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;
+    Tap lastTap_;
     Ref<Component> hovered_;
 };
 

@@ -23,6 +23,9 @@ SceneObject* HitTest(Vec2 screenPoint);
 /// Whether a press on the middle of the widget would reach it, or something below it.
 bool CanPress(const SceneObject& widget);
 
+/// Whether a press there now would be refused as the rest of a double tap that began before the window there opened.
+bool RefusesPress(Vec2 screenPoint);
+
 /// Clicks the frontmost button with this shortcut that a press could reach. False when there is none.
 bool PressShortcut(Key key);
 

@@ -18,6 +18,8 @@ static_assert(defaultKey.size() == keyLength, "HOLLOWPINE_DEFAULT_SAVE_KEY must 
 struct Cipher : Object {
     std::string keyArray{defaultKey};
     bool encrypted = false;
+    /// Read from the settings, where an earlier installation kept it, and not yet moved to protected storage.
+    bool fromSettings = false;
 };
 
 Cipher& cipher() {
@@ -78,15 +80,24 @@ std::string RunAes(std::string_view input, bool encrypting) {
     return output;
 }
 
+/// Once protected storage holds the key, a copy in the open serves nobody.
+void ForgetKeyInSettings() {
+    if (!StoredSettings::HasKey(keyEntry)) return;
+    StoredSettings::DeleteKey(keyEntry);
+    StoredSettings::Save();
+}
+
 std::optional<std::string> StoredKey() {
     std::optional<std::string> key = ProtectedStorage::Get(keyEntry);
+    if (key) ForgetKeyInSettings();
     if (key || !StoredSettings::HasKey(keyEntry)) return key;
 
     // An earlier installation left it in the open. It goes from there only once it is safe elsewhere.
     key = StoredSettings::GetString(keyEntry);
     if (ProtectedStorage::Set(keyEntry, *key)) {
-        StoredSettings::DeleteKey(keyEntry);
-        StoredSettings::Save();
+        ForgetKeyInSettings();
+    } else {
+        cipher().fromSettings = true;
     }
     return key;
 }
@@ -94,11 +105,13 @@ std::optional<std::string> StoredKey() {
 }  // namespace
 
 void Initialize() {
+    cipher().fromSettings = false;
     std::optional<std::string> key = StoredKey();
     if (key && !AesFor(*key)) {
         // Nothing can have been encrypted with it, so a new one loses nothing, where keeping it would lose every save.
         Log::Warning("The stored save key cannot serve; a new one is made");
         key.reset();
+        cipher().fromSettings = false;
     }
     if (key) {
         cipher().keyArray = *key;
@@ -122,6 +135,20 @@ void EncryptKeyArray(std::string_view entry) {
 
 bool Encrypted() {
     return cipher().encrypted;
+}
+
+bool KeyKept() {
+    Cipher& state = cipher();
+    // Every start has the build's key.
+    if (state.keyArray == defaultKey) return true;
+    if (state.fromSettings) {
+        if (!ProtectedStorage::Set(keyEntry, state.keyArray))
+            return StoredSettings::GetString(keyEntry) == state.keyArray;
+        state.fromSettings = false;
+        ForgetKeyInSettings();
+        return true;
+    }
+    return ProtectedStorage::Keep(keyEntry);
 }
 
 std::string Encrypt(std::string_view text) {

@@ -18,6 +18,9 @@ void Initialize();
 void EncryptKeyArray(std::string_view entry);
 /// True when Initialize found a key, false when it made one.
 bool Encrypted();
+/// Whether the key in use is where the next start will look for it, storing it again when it is not (its file was
+/// deleted, or its first write failed). A save made under a key that is not kept could never be read again.
+bool KeyKept();
 
 /// Throws when the key has no usable length.
 std::string Encrypt(std::string_view text);

@@ -1,4 +1,6 @@
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "framework/save/save_formats.h"
@@ -50,6 +52,10 @@ LocalSaveDataSerialized ReadLists(const Json& object) {
         const Json& items = Member(object, name);
         if (!items.is_null() && !items.is_array()) throw SaveFormatError(fmt::format("\"{}\" is not a list", name));
         for (const Json& item : items) {
+            // No save writes it, and taken for the default it would be written over by the next save.
+            if (Member(item, valueMember).is_null() && item.contains(valueMember)) {
+                throw SaveFormatError(fmt::format("\"{}\" is null", valueMember));
+            }
             auto value =
                 std::make_shared<LocalData<T>>(ValueOf<std::string>(item, "label"), ValueOf<T>(item, valueMember));
             value->prefix = ValueOf<std::string>(item, "prefix");
@@ -69,9 +75,21 @@ bool HasLists(const Json& object) {
 }
 
 Json Parse(std::string_view text) {
-    Json parsed = Json::parse(text, nullptr, false);
+    // The parser keeps the last of two members of one name, and so would silently drop the first list or record.
+    std::vector<std::set<std::string>> membersSoFar;
+    std::optional<std::string> twice;
+    const Json::parser_callback_t noMemberTwice = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) membersSoFar.emplace_back();
+        if (event == Json::parse_event_t::object_end) membersSoFar.pop_back();
+        if (event == Json::parse_event_t::key && !membersSoFar.back().insert(parsed.get<std::string>()).second) {
+            twice = twice.value_or(parsed.get<std::string>());
+        }
+        return true;
+    };
+    Json parsed = Json::parse(text, noMemberTwice, false);
     // The parser's own message would quote the text, which after a wrong key is noise.
     if (!parsed.is_object()) throw SaveFormatError("the text is not a JSON object");
+    if (twice) throw SaveFormatError(fmt::format("\"{}\" is given twice in one object", *twice));
     return parsed;
 }
 

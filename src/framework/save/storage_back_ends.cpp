@@ -56,6 +56,15 @@ void LocalDataWriterJson::Save(const LocalSaveData& dataToSave, const std::strin
     std::string text = ToJson(dataToSave);
     if (encrypt) text = CriptoSaveLoad::EncryptString(text);
     OnIsDirty.Raise(text != prevJson_);
+    // The next start could not read it, and would set it aside: the last save it can read is worth more.
+    if (encrypt && !CriptoSaveLoad::KeyKept()) {
+        if (!std::exchange(keyLossReported_, true)) {
+            Log::Warning("Progress is not being kept: the key of the saves cannot be stored in {}.",
+                         DataFolder().string());
+        }
+        Announce(*this, false);
+        return;
+    }
     if (SaveJson(text, fileNameOrKey)) prevJson_ = std::move(text);
 }
 

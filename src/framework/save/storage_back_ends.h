@@ -56,6 +56,7 @@ public:
 
 private:
     std::optional<std::string> prevJson_;
+    bool keyLossReported_ = false;
 };
 
 class LocalDataReaderJSON : public LocalDataReaderBase {

@@ -115,7 +115,8 @@ void VeskBehaviour::OnPathComputed(const NavPath& path) {
 
 void VeskBehaviour::OnDestinationReached() {
     using enum VeskState;
-    // The end of the old path says nothing about a state whose own path is still to come.
+    // HeadFor has named the new state, but its path is still to come: this is the end of the old one. Judged by the new
+    // state, it would end a walk to a noise before it began, right where the old path stopped.
     if (needChangeState && !IsBusy()) return PathAgent::OnDestinationReached();
     canMove = false;
     if (!IsBusy()) Trace("On Target Reached: " + NameOf(state));

@@ -19,6 +19,7 @@ constexpr float halfFieldOfView = 90;
 constexpr float sightDrop = 0.1f;
 constexpr float kartSightRise = 0.3f;
 constexpr float ladderPredictionSeconds = 6;
+constexpr float axisRadius = 0.05f;
 
 constexpr float attackMetres = 1.5f;
 constexpr float kartAttackMetres = 1.7f;
@@ -94,6 +95,11 @@ bool VeskBehaviour::RayReachesPlayer(Vec3 from, Vec3 to, float reach) const {
     const auto isPlayer = [this](const RayHit& hit) {
         return hit.collider->tag() == "Player" || (hit.collider->tag() == "Kart" && player->onCar);
     };
+    // He may have barged into an open door's leaf, and a ray that starts inside it goes through.
+    const Shape axis{Shape::Kind::Sphere, BehindTheEyes(), noRotation, Vec3(2 * axisRadius)};
+    for (const Ref<Collider>& inside : Physics::Overlap(axis, layersToCheckifSeePlayer)) {
+        if (inside->tag() != "Player" && inside->tag() != "Kart") return false;
+    }
     const Vec3 lean = from - BehindTheEyes();
     const auto leansThrough = Physics::Raycast(BehindTheEyes(), lean, glm::length(lean), layersToCheckifSeePlayer);
     if (leansThrough) return isPlayer(*leansThrough);
@@ -170,11 +176,26 @@ Routine VeskBehaviour::Attacking() {
 
 Vec3 VeskBehaviour::CatchCameraPosition() const {
     constexpr float wallClearance = 0.15f;
-    // A child pulled out of a hiding place may be closer than the camera's point, with a wall behind.
+    // Any nearer and the camera sits in his face as he leans in, or behind his head.
+    constexpr float nearestView = 0.9f;
+    constexpr float swingDegrees = 25;
+    constexpr int swings = 3;
+    // A child pulled out of a hiding place may be closer than the camera's point, with a wall behind; a van's open
+    // door may stand just before his face. The point then swings round him, either way, to where it is clear.
     const Vec3 from = BehindTheEyes();
-    const Vec3 way = (IsCrouched() ? cameraPositionCatchPlayerCrouch : cameraPositionCatchPlayer)->position() - from;
-    const auto wall = Physics::Raycast(from, way, glm::length(way) + wallClearance, layersToCheckDoors);
-    return from + (wall ? Normalized(way) * (wall->distance - wallClearance) : way);
+    const Vec3 ahead = (IsCrouched() ? cameraPositionCatchPlayerCrouch : cameraPositionCatchPlayer)->position() - from;
+    Vec3 clearest = from;
+    float clearestReach = -1;
+    for (int swing = 0; swing <= 2 * swings; ++swing) {
+        const float degrees = swingDegrees * static_cast<float>((swing + 1) / 2) * (swing % 2 ? 1.0f : -1.0f);
+        const Vec3 way = FromEuler({0, degrees, 0}) * ahead;
+        const auto wall = Physics::Raycast(from, way, glm::length(way) + wallClearance, layersToCheckDoors);
+        const float reach = wall ? std::max(wall->distance - wallClearance, 0.0f) : glm::length(way);
+        const Vec3 point = from + Normalized(way) * reach;
+        if (reach >= nearestView) return point;
+        if (reach > clearestReach) clearest = point, clearestReach = reach;
+    }
+    return clearest;
 }
 
 void VeskBehaviour::StartFreezeParticles() {

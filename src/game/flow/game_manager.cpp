@@ -18,6 +18,7 @@
 #include "game/items/interactable_items_manager.h"
 #include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/messages_manager.h"
 #include "game/world/puzles_manager.h"
 
 namespace Game {
@@ -103,14 +104,27 @@ void GameManager::Initialize() {
     for (const auto type : {INTERFACE, MUSIC, SOUND, SENSIBILITY, JOYSTICK}) GetSettingsValue(type);
 }
 
-int GameManager::GetSettingsValue(CheckBoxType type) {
+int GameManager::StoredSettingsValue(CheckBoxType type) {
     const auto setting = SettingOf(type);
     if (!setting) return 0;
     if (type == CheckBoxType::LANGUAGE && !StoredSettings::HasKey(setting->key)) {
+        return 1 + static_cast<int>(Localization::CurrentLanguage());
+    }
+    return StoredSettings::GetInt(setting->key, setting->fallback);
+}
+
+float GameManager::StoredSettingsValue(SliderType type) {
+    const auto setting = SettingOf(type);
+    return setting ? StoredSettings::GetFloat(setting->key, setting->fallback) : 0;
+}
+
+int GameManager::GetSettingsValue(CheckBoxType type) {
+    if (!SettingOf(type)) return 0;
+    if (type == CheckBoxType::LANGUAGE && !StoredSettings::HasKey(SettingKeys::language)) {
         SelectCurrentLanguageByName(NameOf(Localization::CurrentLanguage()));
         return selectedLanguage;
     }
-    const int value = StoredSettings::GetInt(setting->key, setting->fallback);
+    const int value = StoredSettingsValue(type);
     Apply(type, value);
     if (type == CheckBoxType::LANGUAGE) OnSelectLanguage(false);
     return value;
@@ -126,7 +140,11 @@ void GameManager::SetSettingsValue(CheckBoxType type, int value) {
 
 void GameManager::Apply(CheckBoxType type, int value) {
     switch (type) {
-        case CheckBoxType::TUTORIAL: tutorialEnabled = value == 1; break;
+        case CheckBoxType::TUTORIAL:
+            tutorialEnabled = value == 1;
+            // Switched off halfway, it leaves no step to end and clear the step's message.
+            if (!tutorialEnabled && MessagesManager::instance) MessagesManager::instance->ClearStandingMessage();
+            break;
         case CheckBoxType::BLOOD: bloodEnabled = value == 1; break;
         case CheckBoxType::LIGHT_EFFECTS: lightEffectsEnabled = value == 1; break;
         case CheckBoxType::GRAPHICS_QUALITY: Graphics::SetQuality(selectedGraphics = value); break;
@@ -135,9 +153,8 @@ void GameManager::Apply(CheckBoxType type, int value) {
 }
 
 float GameManager::GetSettingsValue(SliderType type) {
-    const auto setting = SettingOf(type);
-    if (!setting) return 0;
-    const float value = StoredSettings::GetFloat(setting->key, setting->fallback);
+    if (!SettingOf(type)) return 0;
+    const float value = StoredSettingsValue(type);
     Apply(type, value);
     return value;
 }

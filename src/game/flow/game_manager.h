@@ -34,6 +34,9 @@ public:
     /// Reading a setting also applies it.
     int GetSettingsValue(CheckBoxType type);
     float GetSettingsValue(SliderType type);
+    /// The stored value, or its default, applied to nothing.
+    static int StoredSettingsValue(CheckBoxType type);
+    static float StoredSettingsValue(SliderType type);
     void SetSettingsValue(CheckBoxType type, int value);
     void SetSettingsValue(SliderType type, float value);
     void SelectCurrentLanguageByName(std::string_view languageName);

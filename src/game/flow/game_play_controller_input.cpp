@@ -67,7 +67,11 @@ void GamePlayController::OnClickDrop() {
 
 Task<> GamePlayController::OnClickRechargeWeapon() {
     AdCachePlacementInfo video{.placementName = "RECHARGE_WEAPON"};
-    if (!adsRVDisplayer->CanDisplayAd(video.placementName)) co_return;
+    if (!adsRVDisplayer->CanDisplayAd(video.placementName)) {
+        // As on a phone offline. Only a shot opens the garage's shutter, and a run is never to be lost for want of one.
+        if (const auto weapon = CarriedWeapon()) weapon->OnRechargeWithoutVideo();
+        co_return;
+    }
     if (const auto weapon = CarriedWeapon()) {
         video.info = weapon.As<TirachinasBehaviour>() ? "TIRACHINAS" : "PISTOLAPINTURA";
     }

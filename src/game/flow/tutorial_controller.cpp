@@ -121,6 +121,8 @@ void TutorialController::OnStartStep(TutorialStepName step) {
     if (step == FIRST_TRAVEL) return;
     const float duration = step == PLACE_MAP ? passingToastSeconds : MessagesManager::untilHidden;
     MessagesManager::instance->ShowLocalizedMessage(currentStep()->Message(), duration, MessageDelay(step));
+    // Another message, a cut-scene or a capture may take its place for a while; it must not be lost for good.
+    MessagesManager::instance->SetStandingMessage(currentStep()->Message(), MessageDelay(step));
 }
 
 void TutorialController::OnEndStep(TutorialStepName step) {
@@ -131,6 +133,7 @@ void TutorialController::OnEndStep(TutorialStepName step) {
         Log::Error("Ha terminado un paso del tutorial que no tocaba");
         return;
     }
+    MessagesManager::instance->ClearStandingMessage();
     steps[currentStepID].completed = true;
     ApplyEndEffects(steps[currentStepID]);
 
@@ -171,6 +174,7 @@ void TutorialController::OnFinishTutorial() {
 void TutorialController::ResetData() {
     for (TutorialStep& step : steps) step.completed = false;
     currentStepID = 0;
+    MessagesManager::instance->ClearStandingMessage();
     // An abandoned tutorial leaves these hidden, and the next run may have no tutorial to bring them back.
     GameUIManager::instance->pauseButton->SetActive(true);
     GameUIManager::instance->hintsButton->SetActive(true);

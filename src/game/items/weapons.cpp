@@ -29,7 +29,8 @@ void WeaponBehaviour::Describe(Fields& fields) {
 }
 
 void WeaponBehaviour::OnTakeItem() {
-    // The buttons come second: taking this drops what was held, and another weapon hides them as it goes.
+    // The buttons come second: taking this drops what was held, and a dropped weapon hides the shoot and recharge
+    // buttons, which would leave this one loaded with no way to shoot.
     PuzleItemBehaviour::OnTakeItem();
     CheckMunicion();
     ShowButtonSprite();
@@ -60,6 +61,11 @@ Vec3 WeaponBehaviour::Muzzle() const {
 
 void WeaponBehaviour::OnRechargeWithVideo() {
     municion = traits_.fullAmmunition;
+    CheckMunicion();
+}
+
+void WeaponBehaviour::OnRechargeWithoutVideo() {
+    municion = std::max(municion, traits_.startingAmmunition);
     CheckMunicion();
 }
 

@@ -19,6 +19,8 @@ public:
     /// A new run.
     void Reset() { municion = traits_.startingAmmunition; }
     void OnRechargeWithVideo();
+    /// When no video can be had: an empty weapon gets what it starts a run with.
+    void OnRechargeWithoutVideo();
     /// Shows the ammunition, and the button that goes with it.
     void CheckMunicion();
 

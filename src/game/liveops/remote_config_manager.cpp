@@ -11,6 +11,17 @@ namespace {
 
 constexpr int defaultLives = 2;
 constexpr int defaultWaitSeconds = 3;
+// What the game lives with: the heart's label holds two digits, and a longer countdown reads as a hang.
+constexpr int mostLives = 99;
+constexpr int mostWaitSeconds = 10;
+
+/// The value of the key when it lies from 0 to `most`; otherwise, with a warning, `current`.
+int Sensible(const Sdk::IOnlineServices& services, const char* key, int fallback, int most, int current) {
+    const int value = services.GetInt(key, fallback);
+    if (value >= 0 && value <= most) return value;
+    Log::Warning("Remote value {} = {} is refused: it must lie from 0 to {}", key, value, most);
+    return current;
+}
 
 std::string TextAt(const nlohmann::json& record, std::string_view key) {
     const auto found = record.find(key);
@@ -55,8 +66,9 @@ void RemoteConfigManager::ApplyRemoteSettings(const Sdk::ConfigResponse& respons
     }
     const Sdk::IOnlineServices& services = Sdk::OnlineServices();
     for (const std::string& key : keys) UpdateTermFromJson(services.GetJson(key, "{}"));
-    livesAmount = services.GetInt("lives_amount", defaultLives);
-    extraLife_WaitTime = services.GetInt("extralife_waittime", defaultWaitSeconds);
+    livesAmount = Sensible(services, "lives_amount", defaultLives, mostLives, livesAmount);
+    extraLife_WaitTime =
+        Sensible(services, "extralife_waittime", defaultWaitSeconds, mostWaitSeconds, extraLife_WaitTime);
 }
 
 void RemoteConfigManager::UpdateTermFromJson(const std::string& json) {

@@ -76,8 +76,10 @@ void GameplayControllerNeighborhood::Describe(Fields& fields) {
 }
 
 void GameplayControllerNeighborhood::OnInitializeGameplay() {
-    veskItems->SetActive(StoredSettings::GetInt(SettingKeys::gameCompleted) == 1);
-    if (GameManager::instance->gameCompleted) {
+    // The game is stored as completed before the ending's map loads: the ending hangs them up itself, in view.
+    const bool ending = GameManager::instance->gameCompleted;
+    veskItems->SetActive(!ending && StoredSettings::GetInt(SettingKeys::gameCompleted) == 1);
+    if (ending) {
         StartRoutine(Ending());
     } else {
         GamePlayController::OnInitializeGameplay();

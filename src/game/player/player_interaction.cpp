@@ -12,6 +12,17 @@
 #include "game/world/machines.h"
 
 namespace Game {
+namespace {
+
+/// A trigger box is there only to be aimed at. Once its interaction is not on offer it lets the ray by, or a used-up
+/// box would hide whatever else is offered in the same place.
+bool StopsTheRay(const Collider& collider) {
+    if (!collider.isTrigger()) return true;
+    const InteractableItem* item = collider.object().Get<InteractableItem>();
+    return !item || item->interactionAvailable;
+}
+
+}  // namespace
 
 void PlayerInteraction::Describe(Fields& fields) {
     fields("canInteract", canInteract);
@@ -47,7 +58,7 @@ void PlayerInteraction::OnDisable() {
 
 void PlayerInteraction::CheckInteraction() {
     lastInteractionHit = Physics::Raycast(interactionOrigin->position(), interactionOrigin->forward(),
-                                          interactionCheckDistance, interactionLayers, Triggers::Include);
+                                          interactionCheckDistance, interactionLayers, Triggers::Include, StopsTheRay);
     lastHitPosition = lastInteractionHit ? lastInteractionHit->point : Vec3(0);
 
     const bool inReach = lastInteractionHit && lastInteractionHit->distance < interactionDistance;

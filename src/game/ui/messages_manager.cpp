@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/flow/persistence.h"
 #include "game/flow/transition_manager.h"
+#include "game/ui/game_ui_manager.h"
 #include "game/ui/joystick.h"
 
 namespace Game {
@@ -39,7 +40,23 @@ void MessagesManager::OnCreate() {
 void MessagesManager::OnLateUpdate() {
     // On a wide screen a window reaches up to where the line stands and its title would be hidden, while what the
     // line tells may be about that very window.
-    if (msgContent->activeSelf()) PlaceAtBottom(WindowIsUp());
+    if (msgContent->activeSelf()) {
+        PlaceAtBottom(WindowIsUp());
+    } else if (StandingMessageIsDue()) {
+        Show(Localization::Translate(standingKey_), untilHidden);
+    }
+}
+
+void MessagesManager::SetStandingMessage(const std::string& key, float delay) {
+    standingKey_ = key;
+    standingFrom_ = Time::Now() + delay;
+}
+
+bool MessagesManager::StandingMessageIsDue() const {
+    if (standingKey_.empty() || Time::Now() < standingFrom_) return false;
+    if (IsCallPending("ShowLater") || IsCallPending("ShowLaterWithReplace")) return false;
+    const Ref<GameUIManager> hud = GameUIManager::instance;
+    return hud && hud->gameUIContent->activeSelf() && !hud->cutSceneEnabled && !WindowIsUp();
 }
 
 void MessagesManager::PlaceAtBottom(bool bottom) {
@@ -52,6 +69,8 @@ void MessagesManager::PlaceAtBottom(bool bottom) {
 }
 
 void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {
+    // Timed out, the standing message would only blink and come straight back.
+    if (key == standingKey_) duration = untilHidden;
     if (delay <= 0) return Show(Localization::Translate(key), duration);
     CancelCall("ShowLater");
     CallLater("ShowLater", delay, [=, this] { ShowLocalizedMessage(key, duration); });

@@ -25,6 +25,11 @@ public:
     void ForceHideMessage();
     void DisableMessage();
 
+    /// What the player is to do now. From `delay` seconds on it comes back whenever the line is free in play: no other
+    /// message showing or waiting, no window over the world, no cut-scene.
+    void SetStandingMessage(const std::string& key, float delay);
+    void ClearStandingMessage() { standingKey_.clear(); }
+
     Ref<SceneObject> msgContent;
     Ref<Text> messageText;
 
@@ -33,11 +38,14 @@ private:
     void OnLateUpdate() override;
     void Show(std::string text, float duration);
     void PlaceAtBottom(bool bottom);
+    bool StandingMessageIsDue() const;
 
     Ref<CanvasGroup> canvasGroup;
     float alpha = 1;
     float topPosition = 0;
     bool atBottom = false;
+    std::string standingKey_;
+    double standingFrom_ = 0;
 };
 
 }  // namespace Game

@@ -22,6 +22,9 @@ public:
     /// A rewarded video has been watched in place of the interaction.
     virtual void CompleteInteract();
     virtual void Initialize();
+    /// Used up for good: the interaction ray passes its trigger boxes by, to whatever else is offered there, and the
+    /// sparkles that marked it stop.
+    void Finish();
 
     Ref<Transform> mTrans;
     bool interactionAvailable = true;
@@ -66,5 +69,9 @@ protected:
 
 /// Shows a toast, unless the key is empty.
 void ShowToast(const TextKey& key, float seconds = 10);
+
+/// Each pair of interactables under these objects, active or not, that have one and the same trigger box. The ray would
+/// offer either of the two by chance.
+std::vector<std::string> InteractablesSharingABox(const std::vector<SceneObject*>& roots);
 
 }  // namespace Game

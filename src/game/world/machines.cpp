@@ -65,7 +65,7 @@ void GasolineMachineBehaviour::Interact() {
 }
 
 void GasolineMachineBehaviour::OnLoaded() {
-    interactionAvailable = false;
+    Finish();
     CarriedCan().FillCombustible();
     ShowToast(successMessage);
     PuzlesManager::instance->OnCompletePuzle(actionName);
@@ -107,7 +107,7 @@ void KartInteractionBehaviour::Fuel() {
 }
 
 void PapeleraBehaviour::OnLoaded() {
-    interactionAvailable = false;
+    Finish();
     ShowToast(hasCode ? successMessage : tryInteractionMessage);
     if (!hasCode) return;
 
@@ -251,7 +251,7 @@ void MoveStairsAction::Initialize() {
 void MoveStairsAction::Interact() {
     constexpr float dragSeconds = 3;
 
-    interactionAvailable = false;
+    Finish();
     Audio::PlayAt("drag_wood", transform());
     // Only once it leans on the floor above: on the way there it leads nowhere, for the child or for Vesk.
     Tweens::Move(transform(), finalPosition->position(), dragSeconds).OnComplete([this] { ladder->SetActive(true); });

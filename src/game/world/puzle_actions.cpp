@@ -17,7 +17,7 @@ void UsePuzleAction::Describe(Fields& fields) {
 
 void UsePuzleAction::Interact() {
     GamePlayController::instance->OnMakePuzleAction(actionName, false);
-    if (!canInteractMultipleTimes) interactionAvailable = false;
+    if (!canInteractMultipleTimes) Finish();
 }
 
 void InteractableItemMessage::Describe(Fields& fields) {
@@ -76,7 +76,7 @@ void CageBehaviour::Interact() {
 
 void ExtractionRoomNote::Interact() {
     object().Require<RigidBody>().SetKinematic(false);
-    interactionAvailable = false;
+    Finish();
 }
 
 }  // namespace Game

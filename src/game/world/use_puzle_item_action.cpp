@@ -25,7 +25,7 @@ void UsePuzleItemAction::InteractAction() {
         return;
     }
     GamePlayController::instance->OnUsePuzleItem(actionName, false);
-    interactionAvailable = false;
+    Finish();
     if (canCompleteWithRV) GameUIManager::instance->completeInteractButton->SetActive(false);
     if (disableColliderOnUsed) object().Require<Collider>().SetEnabled(false);
 }
@@ -91,7 +91,7 @@ void ClavoBehaviour::InteractAction() {
         ShowToast(tryInteractionMessage);
         return;
     }
-    interactionAvailable = false;
+    Finish();
     object().Require<BoxCollider>().SetSize(looseSize);
     object().Require<RigidBody>().SetKinematic(false);
     table->RemoveClavo(transform());
@@ -130,7 +130,7 @@ void CompuertaBehaviour::Open() {
     body.SetKinematic(false);
     body.AddForce(push);
     body.AddTorque(twist);
-    interactionAvailable = false;
+    Finish();
     PuzlesManager::instance->compuertaAbierta = true;
 }
 

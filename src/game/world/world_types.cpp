@@ -1,8 +1,11 @@
 #include "game/world/world_types.h"
 
+#include "engine/core/content.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/type_registry.h"
 #include "game/world/custom_ambient_audio.h"
 #include "game/world/doors.h"
+#include "game/world/interactable_item.h"
 #include "game/world/kart_controller.h"
 #include "game/world/machines.h"
 #include "game/world/puzle_actions.h"
@@ -29,6 +32,14 @@ void RegisterWorldTypes(TypeRegistry& types) {
               MoveStairsAction, KartController>();
     types.Add<VanTravelController, VanSceneBehaviour, VanBehaviour, VanTriggerBehaviour, TumboAnimationInsideVan>();
     types.Add<VeskDiary, VeskDiaryWindowController, CustomAmbientAudio, CustomAmbientAudioZone>();
+    types.AddCheck([](std::vector<std::string>& problems) {
+        for (const std::string& scene : Content::project().scenes) {
+            Scenes::Inspect(scene, [&](const std::vector<SceneObject*>& roots) {
+                for (const std::string& problem : InteractablesSharingABox(roots))
+                    problems.push_back(scene + ": " + problem);
+            });
+        }
+    });
 }
 
 }  // namespace Game

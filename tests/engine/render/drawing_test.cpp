@@ -61,6 +61,22 @@ TEST_F(Drawing, TheDeepestCameraShowsItsLayersWithTheCarriedItemOnTop) {
     EXPECT_FALSE(Window::Drawing());
 }
 
+TEST_F(Drawing, ACarriedThingUnderALampOverheadShowsNoMoreThanItsOwnColours) {
+    Spawn("Camera: {layers: [Default], overlayLayers: [CarryingItem]}");
+    SceneObject& paper = Wall("#e8d8a0", 1, "layer: CarryingItem");
+    const Vec3 ownColours = MeanColor(CaptureFrame());
+    paper.Require<ModelRenderer>().emission = 0;
+    Spawn("{at: [0, 0.4, 0.6], Lamp: {intensity: 2, range: 3}}");
+    const Vec3 carried = MeanColor(CaptureFrame());
+    paper.SetLayer(Layer::Named("Default"));
+    const Vec3 lying = MeanColor(CaptureFrame());
+    EXPECT_GT(lying.g, ownColours.g + 0.1f) << "not lit enough to tell";
+    // In the lamp's warm light, but no brighter than full light would show it.
+    EXPECT_NEAR(carried.r, ownColours.r, 0.02f);
+    EXPECT_LE(carried.g, ownColours.g + 0.02f);
+    EXPECT_LE(carried.b, ownColours.b + 0.02f);
+}
+
 TEST_F(Drawing, FogIsLinearAndLastsUntilTheNextScene) {
     Camera& camera = Spawn("Camera: {}").Require<Camera>();
     Transform& wall = Wall("#ff0000", 0).transform();

@@ -1,3 +1,9 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/device/device.h"
 #include "engine/device/links.h"
 #include "engine/storage/files.h"
@@ -46,12 +52,83 @@ TEST_F(Storage, EveryDamagedSettingsFileIsKept) {
 }
 
 TEST_F(Storage, SecretsAreForTheOwnerAlone) {
-    Files::Replace(dataDir() / "protected.json.tmp", "left by a crash");
-    ASSERT_TRUE(ProtectedStorage::Set("key", "secret"));
-    Restart();
+    for (const bool copiedIn : {false, true}) {
+        fs::remove(dataDir() / "protected.json");
+        if (copiedIn) {
+            Files::Replace(dataDir() / "protected.json", R"({"key": "secret"})");
+            ASSERT_NE(fs::status(dataDir() / "protected.json").permissions() & fs::perms::others_read, fs::perms::none);
+        } else {
+            ASSERT_TRUE(ProtectedStorage::Set("key", "secret"));
+        }
+        Restart();
 
-    EXPECT_EQ(ProtectedStorage::Get("key"), "secret");
-    EXPECT_EQ(fs::status(dataDir() / "protected.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ProtectedStorage::Get("key"), "secret");
+        EXPECT_EQ(fs::status(dataDir() / "protected.json").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << copiedIn;
+    }
+}
+
+/// Runs the work in a process of its own, and gives its exit code.
+int InAnotherProcess(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Storage, ASecondRunOnTheFolderWritesNothingThere) {
+    StoredSettings::SetInt("quality", 1);
+    ASSERT_TRUE(StoredSettings::Save());
+    Files::Replace(dataDir() / "damaged", "?");
+    const std::string settings = *Files::Read(dataDir() / "settings.json");
+
+    const int second = InAnotherProcess([&] {
+        Restart();
+        const bool wroteAny = Files::Replace(dataDir() / "settings.json", "{}") ||
+                              Files::SetAside(dataDir() / "damaged", "it is damaged") ||
+                              Files::Remove(dataDir() / "damaged") || Files::AppendLine(dataDir() / "log", "line", 100);
+        return DataFolderInUse() && !wroteAny;
+    });
+
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(DataFolderInUse());
+    EXPECT_EQ(Files::Read(dataDir() / "settings.json"), settings);
+    EXPECT_TRUE(Files::Exists(dataDir() / "damaged"));
+    EXPECT_FALSE(Files::Exists(dataDir() / "log"));
+}
+
+TEST_F(Storage, AKilledRunLeavesTheFolderFreeAndNoTemporaryFileBehind) {
+    const auto temporaries = [&] {
+        return std::ranges::count_if(fs::directory_iterator(dataDir()), [](const fs::directory_entry& entry) {
+            return entry.path().extension() == ".tmp";
+        });
+    };
+    Restart([&](RuntimeOptions& options) { options.dataDir = scratchDir() / "elsewhere"; });
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        Restart();
+        DataFolder();
+        // As a kill in the middle of a write leaves it.
+        std::ofstream(Files::Temporary(dataDir() / "Data.json")) << "half of it";
+        write(ready[1], "!", 1);
+        pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    Restart();
+    EXPECT_TRUE(DataFolderInUse());
+    EXPECT_EQ(temporaries(), 1);
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    Restart();
+    EXPECT_FALSE(DataFolderInUse());
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_TRUE(Files::Replace(dataDir() / "Data.json", "whole"));
 }
 
 TEST_F(Storage, AFolderThatCannotBeWrittenGetsOneMessageAndPlayGoesOn) {

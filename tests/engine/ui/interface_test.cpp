@@ -114,6 +114,54 @@ TEST_F(InterfaceTest, APressThatSlidesOffOrMeetsALockedCursorIsNoClick) {
     EXPECT_THAT(clicks, ElementsAre("Go"));
 }
 
+TEST_F(InterfaceTest, AWindowThatOpensUnderADoubleTapTakesNoneOfIt) {
+    Show(R"({name: Open, Rect: {size: 100}, Button: {}},
+            {name: Window, active: false, Image: {blocksPresses: true}, children: [{name: Pick, Rect: {size: [400, 100]}, Button: {}}]})");
+    Named("Open").Require<Button>().clicked.Subscribe(this, [] { Named("Window").SetActive(true); });
+    const Vec2 middle{640, 360};
+    const struct {
+        bool finger;
+        float pause;
+        Vec2 second;
+        bool picked;
+    } cases[] = {
+        {false, 0, middle, false},   {true, 0, middle, false},   {true, 0.2f, middle + Vec2(40, 0), false},
+        {false, 0.5f, middle, true}, {true, 0.5f, middle, true}, {false, 0, middle + Vec2(150, 0), true},
+    };
+    for (const auto& [finger, pause, second, picked] : cases) {
+        SCOPED_TRACE(fmt::format("{} then {} s later at {}", finger ? "a finger" : "the mouse", pause, second.x));
+        Named("Window").SetActive(false);
+        clicks.clear();
+        RunFor(1);
+        for (const Vec2 point : {middle, second}) {
+            if (finger) {
+                PushFinger(1, TouchPhase::Began, point);
+                PushFinger(1, TouchPhase::Ended, point);
+            } else {
+                PushClick(point);
+            }
+            Step(2);
+            if (point == middle) RunFor(pause);
+        }
+        Step(gestureFrames);
+        EXPECT_EQ(std::ranges::count(clicks, "Pick"), picked ? 1 : 0);
+        EXPECT_EQ(clicks.front(), "Open");
+    }
+
+    // A click on the world under the locked cursor may open the window itself, as the van's route map does.
+    Named("Window").SetActive(false);
+    clicks.clear();
+    RunFor(1);
+    Input::SetCursorLocked(true);
+    PushClick(middle);
+    Step();
+    Named("Window").SetActive(true);
+    Input::SetCursorLocked(false);
+    Step();
+    Click(middle);
+    EXPECT_THAT(clicks, testing::IsEmpty());
+}
+
 TEST_F(InterfaceTest, FingersWorkSeparateWidgetsAndAHiddenOneLetsGo) {
     Show("{name: Zone}, {name: Level, Rect: {anchor: bottom_left, size: [200, 50]}, Slider: {maxValue: 10}}");
     const auto& zone = Named("Zone").Add<DragRecorder>();

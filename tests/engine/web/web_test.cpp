@@ -88,7 +88,9 @@ TEST_F(WebRequests, DownloadImagesAndWholeFilesOnly) {
     EXPECT_EQ(picture.image->size(), IVec2(3, 2));
 
     EXPECT_FALSE(Fetch(WebRequest::GetFile(server.Url("/missing"), DataFolder() / "copy")).ok());
-    EXPECT_TRUE(std::filesystem::is_empty(DataFolder()));
+    // Neither the file nor a part of it.
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("copy")) << entry.path();
     EXPECT_EQ(Fetch(WebRequest::GetFile(server.Url("/a.png"), DataFolder() / "copy")).downloadedBytes, png.size());
     EXPECT_EQ(Files::Read(DataFolder() / "copy"), png);
 }

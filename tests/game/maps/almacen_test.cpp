@@ -91,6 +91,17 @@ TEST_F(Sawmill, BothVisitsCanBePlayedWithKeysAndByTouch) {
     }
 }
 
+TEST_F(Sawmill, AChildCorneredInTheBayGetsOutWithVeskInItsDoorway) {
+    Arrive();
+    const Vec3 byTheVan = Feet();
+    PlayUpTo("unlock the diner's bay");
+    player.WalkTo(inBay);
+    Instantiate(ObjectTemplate(
+        Data::Parse("{name: VeskInTheDoorway, at: [16.4, 1, 0.5], BoxCollider: {size: [0.8, 2, 2.8]}}")));
+    player.Step();
+    EXPECT_TRUE(Reach().Includes(byTheVan));
+}
+
 TEST_F(Sawmill, EachGateHoldsUntilItIsOpened) {
     Arrive();
     const SceneObject& pliers = Item(Thing::ALICATES).object();

@@ -170,10 +170,12 @@ MapTest::~MapTest() {
         fmt::print("The player was in {}\n", Whereabouts());
         session.Shot("failure");
     }
+    if (game) game->Stop();
     EXPECT_EQ(game ? game->errors() : 0, 0) << "errors in the log";
 }
 
 void MapTest::Start(std::uint64_t seed, bool touch) {
+    if (game) game->Stop();
     EXPECT_EQ(game ? game->errors() : 0, 0) << "errors in the log";
     game.emplace(App::Options{{.seed = seed}, touch}, std::getenv("HOLLOWPINE_SHOTS"),
                  std::getenv("HOLLOWPINE_TEST_LOG"));

@@ -169,6 +169,24 @@ TEST_F(Park, TheTrenchHasAWayOut) {
     EXPECT_TRUE(Reach().Includes(byTheVan));
 }
 
+TEST_F(Park, EachFarEndOfTheRoadLeadsIntoTheParkWithVeskOnTheRoadBehind) {
+    Arrive();
+    const struct {
+        Vec3 end;
+        float vesk;
+        Vec3 lawn;
+    } cases[] = {{{23, 0, -20}, 14, {21.6f, 0, -15.5f}}, {{-23, 0, -20}, -16, {-21.8f, 0, -15.5f}}};
+    for (const auto& [end, vesk, lawn] : cases) {
+        player.WalkTo(end);
+        SceneObject& between = Instantiate(ObjectTemplate(Data::Parse(
+            fmt::format("{{name: VeskOnTheRoad, at: [{}, 1, -20.45], BoxCollider: {{size: [0.6, 2, 6.2]}}}}", vesk))));
+        player.Step();
+        EXPECT_TRUE(Reach().Includes(lawn)) << fmt::format("from {}", end);
+        between.Destroy();
+        player.Step();
+    }
+}
+
 TEST_F(Park, EachPuzzleIsFoundAsItWasLeft) {
     Arrive();
     for (const ChainLink& link : Links()) {
@@ -230,6 +248,36 @@ TEST_F(Park, TheWrongLeversOnlyGroanAndTheEmptiedMachineSaysSo) {
     player.Until("the machine's answer", [] { return !Toast().empty(); }, 2);
     EXPECT_EQ(Toast(), TextOf("machine_button_not_interesting"));
     EXPECT_EQ(sounds.Count("machine_gun"), 0);
+}
+
+TEST_F(Park, TheCraneWaitsForEveryLeverOfThePattern) {
+    Arrive();
+    const auto& park = Nearest<GameplayControllerParque>();
+    const Ref<LeverBehaviour> levers[] = {park.lever1, park.lever2, park.lever3};
+    const PuzlesManager& run = *PuzlesManager::instance;
+    const std::array<bool, 3> pattern = {run.lever1, run.lever2, run.lever3};
+    const auto pressWith = [&](std::array<bool, 3> wanted) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (levers[i]->activated == wanted[i]) continue;
+            player.Use(*levers[i]);
+            player.Wait(0.6f);
+        }
+        MessagesManager::instance->DisableMessage();
+        player.Use(Nearest<InteractableGruaButton>());
+        player.Until("the crane's answer", [] { return !Toast().empty(); }, 2);
+    };
+    // Each lever alone off the pattern: a crane that ignored any one of them would start.
+    for (std::size_t off = 0; off < 3; ++off) {
+        std::array<bool, 3> wanted = pattern;
+        wanted[off] = !wanted[off];
+        pressWith(wanted);
+        EXPECT_EQ(Toast(), TextOf("crane_message")) << "lever " << off + 1;
+        EXPECT_FALSE(Completed(Puzzle::ACTIVAR_GRUA)) << "lever " << off + 1;
+        player.Wait(1);
+    }
+    pressWith(pattern);
+    EXPECT_EQ(Toast(), TextOf("crane_message_work"));
+    EXPECT_TRUE(Completed(Puzzle::ACTIVAR_GRUA));
 }
 
 TEST_F(Park, VeskPatrolsAllOfItWithTheGatesShutAndOpen) {

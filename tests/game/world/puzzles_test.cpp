@@ -1,3 +1,4 @@
+#include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
 #include "game/world/doors.h"
 #include "game/world/machines.h"
@@ -69,6 +70,47 @@ TEST_F(Puzzles, AMapThatIsEnteredAgainRestoresWhatWasSolvedInSilenceUntilANewRun
     Play();
     EXPECT_FALSE(Named("TiedRope").active());
     EXPECT_FALSE(Completed(PuzleName::PLACE_ROPE));
+}
+
+TEST_F(Puzzles, AUsedUpBoxStopsGlintingAndLetsTheRayThroughToWhatIsOfferedInItsPlace) {
+    Play();
+    // The tie encloses the climb that it leaves behind, so that the ray meets the tie first.
+    auto& tie = Make<UsePuzleItemAction>(R"({at: [0, 1.2, 1], BoxCollider: {size: 0.4, trigger: true},
+        ParticleSystem: {material: sparkle}, UsePuzleItemAction: {useItemName: ROPE, actionName: PLACE_ROPE}})");
+    auto& climb = Make<InteractableItem>(R"({at: [0, 1.2, 1], BoxCollider: {size: 0.3, trigger: true},
+        InteractableItemMessage: {messageKey: message_locked}})");
+    LookAt(ahead);
+    ASSERT_EQ(PlayerInteraction::instance->currentInteractionItem.get(), &tie);
+
+    Give(ROPE);
+    UseAt(ahead);
+    EXPECT_FALSE(tie.object().Require<ParticleSystem>().playing());
+    EXPECT_EQ(PlayerInteraction::instance->currentInteractionItem.get(), &climb);
+    EXPECT_TRUE(hud().interactButton->active());
+
+    // A used-up thing that is solid still stands in the way.
+    Make<InteractableItem>(R"({at: [0, 1.2, 0.6], BoxCollider: {size: 0.1}, UsePuzleAction: {actionName: READ_MAP}})")
+        .Interact();
+    LookAt(ahead);
+    EXPECT_FALSE(hud().interactButton->active());
+}
+
+TEST_F(Puzzles, TwoInteractablesMayNotShareATriggerBox) {
+    const struct {
+        const char* other;
+        bool refused;
+    } cases[] = {{"at: [0, 1, 2], yaw: 180, BoxCollider: {size: [0.4, 0.3, 0.2], trigger: true}", true},
+                 {"at: [0, 1.2, 2], rotation: [90, 0, 0], BoxCollider: {size: [0.4, 0.2, 0.3], trigger: true}", false},
+                 {"at: [0, 1, 2], BoxCollider: {size: [0.4, 0.3, 0.2]}", false},
+                 {"at: [0.05, 1, 2], BoxCollider: {size: [0.4, 0.3, 0.2], trigger: true}", false}};
+    Play();
+    for (const auto& [other, refused] : cases) {
+        SceneObject& one = Spawn(R"({name: One, at: [0, 1, 2], BoxCollider: {size: [0.4, 0.3, 0.2], trigger: true},
+            InteractableItemMessage: {messageKey: message_locked}})");
+        SceneObject& two =
+            Spawn(fmt::format("{{name: Two, {}, InteractableItemMessage: {{messageKey: message_locked}}}}", other));
+        EXPECT_EQ(InteractablesSharingABox({&one, &two}).size(), refused ? 1u : 0u) << other;
+    }
 }
 
 TEST_F(Puzzles, AVideoLendsTheItemAndLeavesTheHandAndItsButtonsAsTheyWere) {

@@ -135,6 +135,8 @@ void BackIntoPlay(Flight& flight) {
         player.hands.Do(Action::leaveKart);
         return player.session.Wait(1);
     }
+    // A video over a window that stops the game ends by itself, and then the window takes a press.
+    if (Time::Scale() == 0) return player.session.Wait(2);
     player.AwaitControl();
 }
 

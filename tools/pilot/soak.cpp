@@ -117,16 +117,21 @@ private:
                                   GameManager::instance->currentLifes()));
         }
         wasOver_ = over;
-        if (escapedVideo_ && OfferShows() && !AdvertisementShows()) {
+        // A video that ran to its end takes the offer down a moment later.
+        if (escapedVideo_ && !AdvertisementShows() && !videoGoneAt_) videoGoneAt_ = Time::RealNow();
+        if (videoGoneAt_ && OfferShows() && Time::RealNow() > *videoGoneAt_ + 3) {
             NoteFault("Escape closed the extra life's video early, and the \"Caught!\" popup then waits for Give up");
         }
-        escapedVideo_ = escapedVideo_ && OfferShows() && AdvertisementShows();
+        if (!OfferShows() || (videoGoneAt_ && Time::RealNow() > *videoGoneAt_ + 3)) {
+            escapedVideo_ = false;
+            videoGoneAt_.reset();
+        }
         escapedOnOffer_ = escapedOnOffer_ && !over;
     }
 
     void Tap(Key key) {
         escapedOnOffer_ = key == Key::Escape && OfferShows();
-        escapedVideo_ = escapedOnOffer_ && AdvertisementShows();
+        if (escapedOnOffer_ && AdvertisementShows()) escapedVideo_ = true;
         player_.hands.Tap(key);
         Keep();
     }
@@ -155,7 +160,7 @@ private:
             if (chance_.Value() > 0.15f) return;
             Count(Mischief::quitRun);
         }
-        escapedOnOffer_ = false;
+        escapedOnOffer_ = escapedVideo_ = false;
         // Now and then twice, quick as a careless player's click, on whatever opens under it.
         Click(Ui::ScreenRect(control->object()).center(), chance_.Value() < 0.2f);
         Keep();
@@ -194,7 +199,7 @@ private:
             Count(Mischief::quitRun);
             return flight_.QuitToMenu();
         }
-        escapedOnOffer_ = false;
+        escapedOnOffer_ = escapedVideo_ = false;
         player_.skipsCutScenes = chance_.Value() < 0.5f;
         // A weapon in hand is a great temptation.
         if (CarriedWeapon() && chance_.Value() < 0.3f) return Shoot();
@@ -468,6 +473,7 @@ private:
     bool escapedOnOffer_ = false;
     /// The last input was Escape, pressed while the extra life's video played.
     bool escapedVideo_ = false;
+    std::optional<double> videoGoneAt_;
     bool pressedRopeEarly_ = false;
 };
 

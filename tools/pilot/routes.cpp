@@ -358,9 +358,10 @@ void FinishRun(Flight& flight) {
         } catch (const Caught&) {
         }
     }
-    // Locked in for the night, unless an escape has opened the way to the van already.
-    if (Trapped() && StancesToUse(ActionFor<UsePuzleAction>(PuzleName::READ_MAP).object()).empty()) EscapeShed(player);
     flight.Persevere([&] {
+        // Locked in for the night, unless an escape has opened the way to the van already.
+        if (Trapped() && StancesToUse(ActionFor<UsePuzleAction>(PuzleName::READ_MAP).object()).empty())
+            EscapeShed(player);
         for (const auto links :
              {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {
             PlayLinks(player, links());

@@ -240,6 +240,7 @@ void Player::Dodge() {
 bool Player::TryStances(InteractableItem& target, bool byCrossings) {
     const std::vector<Stance> stances = StancesToUse(target.object(), byCrossings);
     const Vec3 lay = target.transform().position();
+    int skipped = 0;
     for (std::size_t i = 0; i < std::min(stances.size(), mostStancesTried); ++i) {
         const int evasions = evasions_;
         try {
@@ -248,8 +249,9 @@ bool Player::TryStances(InteractableItem& target, bool byCrossings) {
             throw;
         } catch (const Stuck&) {
             // Held up within reach of it: the mesh offers a place that the body cannot get to, such as on top of
-            // clutter, and the next may do.
-            if (FlatDistance(Feet(), stances[i].feet) > 1.5f) throw;
+            // clutter, and the next may do. A body that is held still gets nowhere from any of them.
+            if (FlatDistance(Feet(), stances[i].feet) > 1.5f || !PlayerController::instance->canMove || ++skipped > 2)
+                throw;
             continue;
         }
         Crouch(stances[i].crouched);

@@ -14,6 +14,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/windows.h"
 
 namespace Game {
 namespace {
@@ -80,6 +81,30 @@ TEST_F(GhostMode, ABlockedInterruptionIsTriedAgainSoonAndANewStartReplacesTheLoo
     RunFor(20);
     GameUIManager::instance->cutSceneEnabled = false;
     EXPECT_NEAR(SecondsUntilTheFade(), 2, 0.3);
+}
+
+/// Pauses the game in its frame's update, before that frame's tasks run, as a key press does.
+class PauseAt : public Component {
+public:
+    double at = 0;
+
+private:
+    void OnUpdate() override {
+        if (Time::Now() < at || GameplayPauseController::instance->paused) return;
+        GameplayPauseController::instance->OnPaused(true);
+        at = std::numeric_limits<double>::infinity();
+    }
+};
+
+TEST_F(GhostMode, AnInterruptionDueAsTheGamePausesWaitsForThePauseWindow) {
+    Haunt(Type::IV);
+    // The interruption's fade would begin in this frame.
+    Scenes::Create("Pauser").Add<PauseAt>().at = Time::Now() + 37;
+    RunFor(40);
+    ASSERT_TRUE(GameplayPauseController::instance->paused);
+    EXPECT_FALSE(TransitionManager::instance->IsCovering()) << "the veil froze over the pause window";
+    GameplayPauseController::instance->OnContinue();
+    EXPECT_LT(SecondsUntilTheFade(), 3);
 }
 
 TEST_F(GhostMode, WatchingKeepsTheModeAndDecliningEndsItForThisRun) {

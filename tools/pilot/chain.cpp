@@ -34,7 +34,12 @@ std::function<bool()> Found(PuzleItemName item) {
 }
 
 ChainLink FetchLink(std::string name, PuzleItemName item) {
-    return {std::move(name), Found(item), [item](Player& player) { player.Fetch(item); }};
+    // Nor is it wanted once what it was for has been done without it, by a video.
+    const auto done = [item] {
+        const PuzleItemData& data = *InteractableItemsManager::instance->GetPuzleItemData(item);
+        return data.isDirty || data.IsUsedUp();
+    };
+    return {std::move(name), done, [item](Player& player) { player.Fetch(item); }};
 }
 
 void UseItemOn(Player& player, PuzleItemName item, GameScene map, PuzleName puzzle) {

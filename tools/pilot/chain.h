@@ -34,7 +34,7 @@ void EscapeShed(Player& player);
 std::function<bool()> Completion(PuzleName puzzle);
 /// The player has had it in hand.
 std::function<bool()> Found(PuzleItemName item);
-/// Fetches the item, and is done once the player has had it in hand.
+/// Fetches the item, and is done once the player has had it in hand, or it is used up without that.
 ChainLink FetchLink(std::string name, PuzleItemName item);
 /// Brings the item to the map and uses it on the target that reports the puzzle.
 void UseItemOn(Player& player, PuzleItemName item, GameScene map, PuzleName puzzle);

@@ -1,5 +1,7 @@
 #include <chrono>
 
+#include <fmt/ranges.h>
+
 #include "app/command_line.h"
 #include "engine/core/resources.h"
 #include "engine/input/window.h"
@@ -31,6 +33,7 @@ struct Arguments {
     GameMode mode = GameMode::NORMAL;
     bool fair = false;
     float minutes = 1;
+    bool thenWin = false;
     int travels = 20;
     TourSettings tour;
 
@@ -119,13 +122,24 @@ Outcome Fly(const Arguments& arguments, const std::function<void(Flight&)>& play
                         JsonText(result), game.errors(), session.seconds(), wall.count(), flight.captures)};
 }
 
-Outcome RunSoak(const Arguments& arguments) {
+Outcome RunSoak(const Arguments& arguments, bool modeGiven) {
     SoakReport report;
-    const Outcome outcome = Fly(
-        arguments, [&](Flight& flight) { report = Soak(flight, arguments.minutes, arguments.options.runtime.seed); });
-    return {outcome.reached && report.lostItems == 0,
-            fmt::format(R"({}, "lostItems": {}, "mapsVisited": {})", outcome.members, report.lostItems,
-                        report.mapsVisited)};
+    const SoakSettings settings{.minutes = arguments.minutes,
+                                .seed = arguments.options.runtime.seed,
+                                .mode = modeGiven ? std::optional(arguments.mode) : std::nullopt,
+                                .thenWin = arguments.thenWin};
+    const Outcome outcome = Fly(arguments, [&](Flight& flight) { Soak(flight, settings, report); });
+    std::vector<std::string> mischief, faults;
+    for (const auto& [kind, times] : report.mischief) mischief.push_back(fmt::format("{}: {}", JsonText(kind), times));
+    for (const std::string& fault : report.faults) faults.push_back(JsonText(fault));
+    std::string members =
+        fmt::format(R"({}, "lostItems": {}, "mapsVisited": {}, "linksPlayed": {}, "mischief": {{{}}})", outcome.members,
+                    report.lostItems, report.mapsVisited, report.linksPlayed, fmt::join(mischief, ", "));
+    if (arguments.thenWin) {
+        members += fmt::format(R"(, "handedOver": {}, "freshRuns": {})", JsonText(report.handedOver), report.freshRuns);
+    }
+    members += fmt::format(R"(, "faults": [{}])", fmt::join(faults, ", "));
+    return {outcome.reached && report.lostItems == 0 && report.faults.empty(), members};
 }
 
 /// For the commands that look rather than play.
@@ -207,8 +221,12 @@ int main(int argc, char** argv) {
     play.add_flag("--fair", arguments.fair, "Knows of Vesk only what a player could see and hear");
     play.add_option("--shots", arguments.pictures, "The folder for pictures");
 
-    CLI::App& soak = command("soak", "Walks, travels and presses things at random", [&] { return RunSoak(arguments); });
+    CLI::Option* soakMode = nullptr;
+    CLI::App& soak = command("soak", "Plays as a careless player, with mistakes of every kind",
+                             [&] { return RunSoak(arguments, soakMode->count() > 0); });
     soak.add_option("--minutes", arguments.minutes, "Of the game's time")->check(CLI::PositiveNumber);
+    soak.add_flag("--then-win", arguments.thenWin, "Then hands the run to the win route, which must finish it");
+    soakMode = AddEnumOption<GameMode>(soak, "--mode", arguments.mode, "The mode of every run; at random without it");
 
     CLI::App& tour = command("tour", "Photographs every window and each map's viewpoints", [&] {
         return Look(arguments,

@@ -164,6 +164,7 @@ bool Player::Follow(const NavPath& path, const std::function<bool()>& nearEnough
         const NavPath::Corner& to = path.corners[next];
         if (from.link) {
             Climb(to.position);
+            if (evasions_ != evasions) return false;
             continue;
         }
         float nearest = FlatDistance(Feet(), to.position);
@@ -212,9 +213,12 @@ bool Player::OpenDoorAhead(Vec3 towards) {
 
 void Player::Climb(Vec3 to) {
     Crouch(false);
+    const int evasions = evasions_;
     Until(
         "the end of the ladder",
         [&] {
+            // Running from Vesk took the player off the ladder; the way is planned again.
+            if (evasions_ != evasions) return true;
             const Vec3 rest = to - Feet();
             const bool steep = std::abs(rest.y) > 0.15f && Body().onLadder;
             const Vec3 level =
@@ -236,9 +240,20 @@ void Player::Dodge() {
 bool Player::TryStances(InteractableItem& target, bool byCrossings) {
     const std::vector<Stance> stances = StancesToUse(target.object(), byCrossings);
     const Vec3 lay = target.transform().position();
+    int skipped = 0;
     for (std::size_t i = 0; i < std::min(stances.size(), mostStancesTried); ++i) {
         const int evasions = evasions_;
-        WalkTo(stances[i].feet);
+        try {
+            WalkTo(stances[i].feet);
+        } catch (const Caught&) {
+            throw;
+        } catch (const Stuck&) {
+            // Held up within reach of it: the mesh offers a place that the body cannot get to, such as on top of
+            // clutter, and the next may do. A body that is held still gets nowhere from any of them.
+            if (FlatDistance(Feet(), stances[i].feet) > 1.5f || !PlayerController::instance->canMove || ++skipped > 2)
+                throw;
+            continue;
+        }
         Crouch(stances[i].crouched);
         Settle();
         LookAt(stances[i].aim);
@@ -296,6 +311,7 @@ void Player::Use(InteractableItem& target) {
 
 void Player::UseAndHold(InteractableItem& target) {
     for (int attempt = 0; attempt < 4; ++attempt) {
+        const bool carried = PlayerController::instance->carryingItem;
         Use(target);
         const double began = Time::Now();
         session.Shot("loading");
@@ -303,6 +319,8 @@ void Player::UseAndHold(InteractableItem& target) {
         // Anything shorter was interrupted.
         if (Time::Now() - began > 5.5 && Time::Now() - began < 6.5) return;
         if (!target.interactionAvailable) return;
+        // The load used up what was carried, as the kart does the can; using the kart again would get in.
+        if (carried && !PlayerController::instance->carryingItem) return;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/maps/gameplay_controller_caseta.h"
 #include "game/maps/gameplay_controller_neighborhood.h"
 #include "game/player/player_controller.h"
+#include "game/ui/select_map_window_controller.h"
 #include "game/ui/settings_widgets.h"
 #include "game/ui/windows.h"
 #include "game/world/puzle_actions.h"
@@ -59,7 +60,12 @@ void AwaitOffer(Session& session) {
     session.Shot("offer");
 }
 
-void TakeExtraLife(Flight& flight) {
+bool OfferShows() {
+    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
+}
+
+/// False when the video came to nothing, as when it was closed early, and the offer now waits to be given up.
+bool TakeExtraLife(Flight& flight) {
     Session& session = flight.player.session;
     ++flight.captures;
     session.Say("caught in " + Whereabouts());
@@ -67,11 +73,83 @@ void TakeExtraLife(Flight& flight) {
     AwaitOffer(session);
     Expect(!GameManager::instance->gameover, "a life left");
     const Ref<GamePlayController> map = GamePlayController::instance;
-    session.Until("the next map", [&] { return !map; }, 60);
+    if (!session.Passes([&] { return !map; }, 60)) {
+        Expect(OfferShows(), "the next map");
+        return false;
+    }
     flight.player.AwaitControl();
+    return true;
 }
 
-/// Walks up to Vesk until he catches the player.
+void SeeGameOver(Flight& flight) {
+    Session& session = flight.player.session;
+    session.Until("the pound", [] { return GameManager::CurrentScene() == GameScene::GAMEOVER1; });
+    while (!session.Passes([] { return Hands::FindButton("gameover_backtomenu") != nullptr; }, 2.5f)) {
+        Expect(GameManager::CurrentScene() == GameScene::GAMEOVER1 && Time::Scale() > 0, "the game-over window");
+        session.Shot("game over");
+    }
+    session.Wait(1);
+    session.Shot("game-over window");
+    flight.player.hands.Press("gameover_backtomenu");
+    flight.ReachMenu();
+}
+
+/// In a map with the controls, and nothing over it.
+bool ReadyToPlay() {
+    return Scenes::Current().buildIndex > BuildIndex::menu && GameManager::CurrentScene() != GameScene::GAMEOVER1 &&
+           !GameManager::instance->gameover && InControl() && !BeingCaught() && !OfferShows() &&
+           !SelectMapWindowController::instance->window->active() && !PlayerController::instance->onCar;
+}
+
+/// One step out of whatever holds the run up: a window, a catch, the kart, the pound or the menu.
+void BackIntoPlay(Flight& flight) {
+    // Each of these closes its window and decides nothing.
+    constexpr const char* closingButtons[] = {"pause_continue", "hints_clickclose", "mapselection_back",
+                                              "closediary_clickevent", "close_completegame_clickevent"};
+    Player& player = flight.player;
+    player.hands.LetGo();
+    const Ref<TransitionManager> transition = TransitionManager::instance;
+    if (!transition || transition->loading || transition->IsCovering()) return player.session.Wait(0.5f);
+    if (Scenes::Current().buildIndex <= BuildIndex::menu) {
+        flight.ReachMenu();
+        return flight.StartRun();
+    }
+    if (OfferShows()) return flight.Recover();
+    if (BeingCaught()) {
+        return player.session.Until("the end of the catch",
+                                    [] { return OfferShows() || GameManager::instance->gameover; });
+    }
+    if (GameManager::CurrentScene() == GameScene::GAMEOVER1 || GameManager::instance->gameover) {
+        SeeGameOver(flight);
+        return flight.StartRun();
+    }
+    for (const char* name : closingButtons) {
+        if (const SceneObject* button = Hands::FindButton(name)) return player.hands.Press(*button);
+    }
+    // Another game's advertisement, over everything.
+    for (const Ref<Button>& button : Scenes::FindAll<Button>()) {
+        if (button->shortcut == Key::Escape && Ui::CanPress(button->object()))
+            return player.hands.Press(button->object());
+    }
+    if (PlayerController::instance->onCar && InControl()) {
+        player.hands.Do(Action::leaveKart);
+        return player.session.Wait(1);
+    }
+    // A video over a window that stops the game ends by itself, and then the window takes a press.
+    if (Time::Scale() == 0) return player.session.Wait(2);
+    player.AwaitControl();
+}
+
+/// Plays the first map, whatever a capture there undoes.
+void LeaveHome(Flight& flight, GameScene destination) {
+    flight.Persevere([&] {
+        if (GameManager::CurrentScene() == GameScene::BARRIO) PlayLinks(flight.player, HomeLinks());
+        flight.player.Travel(destination);
+    });
+}
+
+}  // namespace
+
 void SeekCapture(Player& player) {
     // Being caught is the point here, so it does not keep away from him.
     const struct Bold {
@@ -93,29 +171,6 @@ void SeekCapture(Player& player) {
     }
     throw Stuck("Vesk never caught the player");
 }
-
-void SeeGameOver(Flight& flight) {
-    Session& session = flight.player.session;
-    session.Until("the pound", [] { return GameManager::CurrentScene() == GameScene::GAMEOVER1; });
-    while (!session.Passes([] { return Hands::FindButton("gameover_backtomenu") != nullptr; }, 2.5f)) {
-        Expect(GameManager::CurrentScene() == GameScene::GAMEOVER1 && Time::Scale() > 0, "the game-over window");
-        session.Shot("game over");
-    }
-    session.Wait(1);
-    session.Shot("game-over window");
-    flight.player.hands.Press("gameover_backtomenu");
-    flight.ReachMenu();
-}
-
-/// Plays the first map, whatever a capture there undoes.
-void LeaveHome(Flight& flight, GameScene destination) {
-    flight.Persevere([&] {
-        if (GameManager::CurrentScene() == GameScene::BARRIO) PlayLinks(flight.player, HomeLinks());
-        flight.player.Travel(destination);
-    });
-}
-
-}  // namespace
 
 void Expect(bool condition, std::string_view what) {
     if (!condition) throw Stuck(fmt::format("expected {}", what));
@@ -166,6 +221,7 @@ void Flight::ReachMenu() {
 void Flight::StartRun() {
     constexpr const char* modeButtons[] = {"playsettings_select_ghostmode", "playsettings_select_normalmode",
                                            "playsettings_select_hardmode", "playsettings_select_extrememode"};
+    ++runsStarted;
     player.session.Say("start a run in " + NameOf(mode) + " mode");
     player.hands.Press("playsettings_clickopen");
     player.hands.Press(modeButtons[static_cast<int>(mode)]);
@@ -189,7 +245,12 @@ void Flight::QuitToMenu() {
 }
 
 void Flight::Recover() {
-    TakeExtraLife(*this);
+    if (!TakeExtraLife(*this)) {
+        player.session.Say("the extra life came to nothing: give up, and start again");
+        player.hands.Press(RI_AdsManager::instance->extralifeRI->closeButton->object());
+        SeeGameOver(*this);
+        return StartRun();
+    }
     if (Trapped()) EscapeShed(player);
 }
 
@@ -275,14 +336,32 @@ void PlayCaughtRoute(Flight& flight) {
     SeeGameOver(flight);
 }
 
-void PlayWinRoute(Flight& flight) {
-    Player& player = flight.player;
+void PrepareToWin(Flight& flight) {
     if (flight.mode != GameMode::GHOST)
         flight.game.Provide("remote-tuning.json", fmt::format(R"({{"lives_amount": {}}})", mostCaptures));
+}
+
+void PlayWinRoute(Flight& flight) {
+    PrepareToWin(flight);
     flight.game.Start();
     flight.ReachMenu();
     flight.StartRun();
+    FinishRun(flight);
+}
+
+void FinishRun(Flight& flight) {
+    Player& player = flight.player;
+    for (int tries = 0; !ReadyToPlay(); ++tries) {
+        Expect(tries < 40, "a way back into play");
+        try {
+            BackIntoPlay(flight);
+        } catch (const Caught&) {
+        }
+    }
     flight.Persevere([&] {
+        // Locked in for the night, unless an escape has opened the way to the van already.
+        if (Trapped() && StancesToUse(ActionFor<UsePuzleAction>(PuzleName::READ_MAP).object()).empty())
+            EscapeShed(player);
         for (const auto links :
              {HomeLinks, JacketLinks, GuardOfficeLinks, CraneLinks, DinerLinks, PaintGunLinks, KartLinks}) {
             PlayLinks(player, links());

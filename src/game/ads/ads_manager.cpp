@@ -81,9 +81,10 @@ Task<> AdsManager::GhostModeAds(CancellationToken loop) {
 }
 
 bool AdsManager::CanInterrupt() {
-    // The displayer comes last, because it counts each refusal.
+    // Not while a window stops the game: the veil would freeze over it and take every press. The displayer comes
+    // last, because it counts each refusal.
     return running && !GameManager::instance->travelling && !GameUIManager::instance->cutSceneEnabled &&
-           !GameManager::instance->gameCompleted && !TransitionManager::instance->loading &&
+           !GameManager::instance->gameCompleted && !TransitionManager::instance->loading && Time::Scale() > 0 &&
            adsIVDisplayer->CanDisplayAd(ghostPlacement);
 }
 

@@ -119,6 +119,18 @@ TEST_F(Shed, WhatIsLeftInsideStaysWhileTheChildIsThereAndComesOutAfterIt) {
         << "left in a shed that locks again";
 }
 
+TEST_F(Shed, AToolDroppedBetweenTheWorkbenchAndTheWallGoesBackToWhereItWasTaken) {
+    LockUp();
+    Give(Thing::CINTA_AISLANTE);
+    PuzleItemBehaviour& tape = Item(Thing::CINTA_AISLANTE);
+    const Vec3 takenAt = tape.ReturnPlace();
+    player.PutDown();
+    tape.transform().SetPosition({-9.8f, 0.4f, 2.3f});
+    player.Wait(3);
+    // It falls from the hand's height there.
+    EXPECT_LT(FlatDistance(tape.transform().position(), takenAt), 0.3f);
+}
+
 TEST_F(Shed, TheYardHasNoLeakAndItsThingsAreWithinReach) {
     Visit(GameScene::CASETA);
     const Reach yard;

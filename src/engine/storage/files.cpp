@@ -29,11 +29,6 @@ fs::path UserDataFolder() {
     return fs::path(home ? home : ".") / ".local/share" / folderName;
 }
 
-/// Writes beside a file, under a name of this process's own.
-fs::path TemporaryOf(const fs::path& path) {
-    return fs::path(path) += fmt::format(".{}{}", ::getpid(), temporarySuffix);
-}
-
 struct Storage : Object {
     Storage() : folder(Runtime::Current().options().dataDir) {
         if (folder.empty()) folder = UserDataFolder();
@@ -156,7 +151,7 @@ std::optional<std::string> Files::Read(const fs::path& path) {
 }
 
 fs::path Files::Temporary(const fs::path& path) {
-    return TemporaryOf(path);
+    return fs::path(path) += fmt::format(".{}{}", ::getpid(), temporarySuffix);
 }
 
 bool Files::Replace(const fs::path& path, std::string_view contents, Access access) {
@@ -167,7 +162,7 @@ bool Files::Replace(const fs::path& path, std::string_view contents, Access acce
     fs::create_directories(path.parent_path(), error);
     // Two threads writing one file would share its temporary name.
     const std::scoped_lock oneAtATime(storage.writing);
-    const fs::path temporary = TemporaryOf(path);
+    const fs::path temporary = Temporary(path);
     // One left by a process that had this number before might have wider permissions than this file may.
     fs::remove(temporary, error);
 

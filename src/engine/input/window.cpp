@@ -48,7 +48,6 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen_ ? "1" : "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_ClearError();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("No display could be opened");
     // With no display SDL settles for drawing into memory, and the game would run where nobody can see it.
@@ -57,6 +56,8 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
         Fail("There is no display to show the window on");
     }
 
+    // SDL takes the ES context from GLX on X11 when it can, EGL otherwise. A software rasteriser's GLX hands each
+    // frame over in shared memory, where its EGL writes the whole picture down the display's socket.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

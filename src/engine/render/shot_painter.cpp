@@ -141,6 +141,30 @@ struct ShotPainter::Draw {
     static bool Reaches(const Light& light, const Extent& extent) {
         return extent.DistanceTo(light.position) < light.range;
     }
+
+    /// Within its reach and its beam. A spot behind or beside a thing still takes one of its slots, as it did, but
+    /// leaves its pixels out of the work: its beam is exactly nothing there.
+    static bool Lights(const Light& light, const Extent& extent) {
+        if (!Reaches(light, extent)) return false;
+        if (light.outerCone < -1) return true;
+        const Vec3 away = extent.center() - light.position;
+        const float radius = glm::length(extent.size()) * 0.5f, distance = glm::length(away);
+        if (distance <= radius) return true;
+        // The beam's edge widened by the angle that the box's sphere takes up as seen from the lamp.
+        const float sinSpread = radius / distance, cosSpread = std::sqrt(1 - sinSpread * sinSpread);
+        if (light.outerCone <= -cosSpread) return true;
+        const float sinOuter = std::sqrt(std::max(1 - light.outerCone * light.outerCone, 0.0f));
+        const float widenedEdge = light.outerCone * cosSpread - sinOuter * sinSpread;
+        return glm::dot(away, light.direction) / distance > widenedEdge - 1e-3f;
+    }
+
+    void LeaveOutUnlit() {
+        int kept = 0;
+        for (int slot = 0; slot < lampCount; ++slot) {
+            if (Lights(*lamps[slot], extent)) lamps[kept++] = lamps[slot];
+        }
+        lampCount = kept;
+    }
 };
 
 void Sprites::Add(Vec3 centre, Vec3 right, Vec3 up, Vec4 color, std::uint8_t texture) {
@@ -317,12 +341,12 @@ void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, cons
     }
     std::ranges::sort(seen);
     draw.ChooseLamps(shot);
-    // The pieces out of a lamp's reach go into a draw without it: the lamp would add nothing to their pixels but work.
+    // The pieces out of a lamp's reach or beam go into a draw without it: the lamp would add nothing to their pixels but work.
     std::vector<unsigned> reaching;
     for (const auto& [order, piece] : seen) {
         unsigned lamps = 0;
         for (int slot = 0; slot < draw.lampCount; ++slot)
-            lamps |= Draw::Reaches(*draw.lamps[slot], piece->extent) << slot;
+            lamps |= Draw::Lights(*draw.lamps[slot], piece->extent) << slot;
         reaching.push_back(lamps);
     }
     for (unsigned lamps = 0; lamps < 1u << draw.lampCount; ++lamps) {
@@ -376,6 +400,7 @@ std::vector<ShotPainter::Draw> ShotPainter::Cull(const Shot& shot) {
             draw.indexCount = pieces.back().firstIndex + pieces.back().indexCount - draw.firstIndex;
             draw.order = Order(draw.extent, blend, view.position);
             draw.ChooseLamps(shot);
+            draw.LeaveOutUnlit();
             draws.push_back(draw);
         }
         if (seenIndices_.empty()) continue;

@@ -233,6 +233,28 @@ TEST_F(Drawing, TheSkyIsWholeWhicheverWayTheCameraLooksThoughOnlyWhatIsInViewIsD
     EXPECT_LT(fewest, most / 2) << "the sky behind the camera is drawn too";
 }
 
+TEST_F(Drawing, ASpotLightsAPieceThatOnlyItsBeamsEdgeTouches) {
+    // Under a spot pointing down: one pad in the beam, one whose middle is outside it but whose near edge is in it,
+    // and one in the lamp's reach but outside its beam.
+    WriteContent("scenes/spot.yaml", R"(
+        - Environment: {sky: false, fog: false}
+        - static: true
+          ModelRenderer:
+            model: {box: [1, 0.1, 1], copies: [{at: [0, 0, 0]}, {at: [2.2, 0, 0]}, {at: [0, 0, 2.6]}]})");
+    Bake("spot");
+    LoadScene("spot");
+    const auto pads = [] {
+        return std::vector{Seen({0, 1.2f, -0.4f}, {0, 0, 0}), Seen({1.8f, 1, -0.3f}, {1.8f, 0, 0}),
+                           Seen({0, 1.2f, 2.2f}, {0, 0, 2.6f})};
+    };
+    const std::vector<Vec3> unlit = pads();
+    Spawn("{at: [0, 2, 0], rotation: [90, 0, 0], Lamp: {intensity: 4, range: 6, cone: 90}}");
+    const std::vector<Vec3> lit = pads();
+    EXPECT_GT(lit[0].r, unlit[0].r + 0.2f);
+    EXPECT_GT(lit[1].r, unlit[1].r + 0.02f) << "the edge of the beam is left out";
+    EXPECT_EQ(lit[2], unlit[2]);
+}
+
 TEST_F(Drawing, AMovingLampLightsTheStaticPiecesInItsReachAndLeavesTheRestAsTheyWere) {
     // Three pads in one cell of the scenery; the lamp reaches only the first.
     WriteContent("scenes/pads.yaml", R"(

@@ -68,6 +68,34 @@ Name::~Name() {
     }
 }
 
+Fence Fence::Set() {
+    const Window* window = Runtime::TryGet<Window>();
+    if (!window) throw std::logic_error("drawing needs a window");
+    Fence fence;
+    fence.context_ = window->lifetime();
+    fence.sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    return fence;
+}
+
+Fence::Fence(Fence&& other) noexcept {
+    *this = std::move(other);
+}
+
+Fence& Fence::operator=(Fence&& other) noexcept {
+    std::swap(sync_, other.sync_);
+    std::swap(context_, other.context_);
+    return *this;
+}
+
+Fence::~Fence() {
+    if (sync_ && context_ && *context_) glDeleteSync(static_cast<GLsync>(sync_));
+}
+
+bool Fence::Passed() const {
+    return !sync_ || !context_ || !*context_ ||
+           glClientWaitSync(static_cast<GLsync>(sync_), 0, 0) != GL_TIMEOUT_EXPIRED;
+}
+
 Program::Program(std::string_view vertex, std::string_view fragment, std::string_view defines)
     : name_(Name::Kind::Program) {
     Attach(name_.id(), GL_VERTEX_SHADER, vertex, defines);

@@ -32,6 +32,23 @@ private:
     Lifetime context_;
 };
 
+/// A point in the stream of draws, passed once the driver has done all before it. Setting one hands those draws over.
+class Fence {
+public:
+    Fence() = default;
+    static Fence Set();
+    Fence(Fence&& other) noexcept;
+    Fence& operator=(Fence&& other) noexcept;
+    ~Fence();
+
+    /// Asks without waiting. True too when its context has gone.
+    bool Passed() const;
+
+private:
+    void* sync_ = nullptr;
+    Lifetime context_;
+};
+
 /// A linked pair of shaders. The sources come without the version and precision lines, and place their inputs with
 /// layout(location = N). A mistake in them throws.
 class Program {

@@ -593,6 +593,20 @@ void ShotPainter::PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::si
                    reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
     ++statistics.drawCalls;
     statistics.triangles += static_cast<int>(count / 3);
+    if (software_) HandOverNowAndThen(count / 3);
+}
+
+void ShotPainter::HandOverNowAndThen(std::size_t triangles) {
+    // Mesa's software rasteriser shades none of the draws it holds until they are handed over, and the game's thread
+    // sets up triangles alone meanwhile. Handed over in parts, the shading of one goes on while the next is set up.
+    // Each part that waits keeps its memory, so while two wait the draws gather into one part.
+    constexpr std::size_t trianglesInAPart = 2000, mostWaiting = 2;
+    trianglesHeld_ += triangles;
+    if (trianglesHeld_ < trianglesInAPart) return;
+    std::erase_if(handedOver_, &Gl::Fence::Passed);
+    if (handedOver_.size() >= mostWaiting) return;
+    handedOver_.push_back(Gl::Fence::Set());
+    trianglesHeld_ = 0;
 }
 
 }  // namespace Engine

@@ -133,9 +133,13 @@ private:
     bool InView(std::span<const Vec3> directions) const;
     void PaintSprites(const Shot& shot, const Sprites& sprites);
     void PaintIndices(const GpuMesh& mesh, std::uint32_t first, std::size_t count);
+    /// Hands the draws so far to a software rasteriser every few thousand triangles.
+    void HandOverNowAndThen(std::size_t triangles);
     const Gl::Program& Use(unsigned features, const Shot& shot);
 
     bool software_;
+    std::size_t trianglesHeld_ = 0;  ///< Drawn since the last hand-over.
+    std::vector<Gl::Fence> handedOver_;  ///< Hand-overs still being shaded.
     std::map<unsigned, Gl::Program> programs_;
     std::vector<unsigned> prepared_;  ///< The programs that have been told of the current shot.
     Mat4 viewProjection_{1};

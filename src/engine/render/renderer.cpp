@@ -121,8 +121,9 @@ void Renderer::DrawWorld() {
             camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));
     }
     const Camera* camera = MainCamera();
+    const bool seen = camera && !(coveredFully && coveredFully());
     painter().PaintScreen(
-        camera ? ShotOfWorld(camera->viewpoint()) : Shot{.atmosphere = {.sky = false}, .background = Color::black},
+        seen ? ShotOfWorld(camera->viewpoint()) : Shot{.atmosphere = {.sky = false}, .background = Color::black},
         Screen::Size());
     WarnOfChangedScenery();
 }

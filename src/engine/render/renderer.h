@@ -35,6 +35,9 @@ public:
     std::vector<ParticleSystem*> particleSystems;
     Atmosphere atmosphere;
     int quality = 2;
+    /// Asked as the world is about to be drawn: whether something drawn after it, such as a window that fills the
+    /// screen, hides all of it.
+    std::function<bool()> coveredFully;
 
 private:
     struct ModelMeshes {

@@ -2,7 +2,9 @@
 
 #include "engine/animation/tween_animation.h"
 #include "engine/core/runtime.h"
+#include "engine/input/screen.h"
 #include "engine/input/window.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/ui.h"
 
@@ -107,6 +109,7 @@ std::vector<Touch> Pointers() {
 Interface::Interface() {
     Runtime::On(Phase::Pointer, this, [this] { HandlePointers(); });
     Runtime::On(Phase::DrawInterface, this, [this] { Draw(); });
+    Renderer::Get().coveredFully = [this, alive = lifetime()] { return *alive && CoversScreen(); };
 }
 
 void Interface::Add(Canvas& canvas) {
@@ -247,6 +250,29 @@ void Interface::Draw() {
     painter.SetSpace(Mat3(1), 1, Vec4(1));
     for (const auto& draw : overlay.drawing) draw(painter);
     painter.End();
+}
+
+bool Interface::CoversScreen() const {
+    return std::ranges::any_of(Canvases(), [&](const Canvas* canvas) { return Covers(Place(canvas->object()), 1); });
+}
+
+bool Interface::Covers(const Placed& widget, float alpha) const {
+    // As Draw fades and clips them.
+    const SceneObject& object = *widget.object;
+    if (const CanvasGroup* group = object.Get<CanvasGroup>()) alpha *= Clamp01(group->alpha);
+    if (const Control* control = object.Get<Control>()) alpha *= TintOf(*control).a;
+    if (alpha < 1 || IsSwitchedOff(object)) return false;
+    const UiImage* image = object.Get<UiImage>();
+    const bool upright = widget.toScreen[0][1] == 0 && widget.toScreen[1][0] == 0;
+    if (image && image->enabled() && !image->sprite && image->color.a >= 1 && image->fillAmount >= 1 && upright) {
+        const Rect bounds = widget.ScreenBounds();
+        if (glm::all(glm::lessThanEqual(bounds.min, Vec2(0))) &&
+            glm::all(glm::greaterThanEqual(bounds.max, Vec2(Screen::Size())))) {
+            return true;
+        }
+    }
+    return !widget.clips && std::ranges::any_of(PlaceChildren(widget),
+                                                [&](const Placed& child) { return Covers(child, alpha); });
 }
 
 Vec4 Interface::TintOf(const Control& control) const {

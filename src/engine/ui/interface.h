@@ -36,6 +36,8 @@ public:
     /// Whether a press that began there now would be taken for the rest of a double tap, and so be refused by a window
     /// that opened after the tap began.
     bool Refuses(Vec2 point) const;
+    /// Whether a plain opaque colour of it fills the whole screen, so that nothing under it shows.
+    bool CoversScreen() const;
 
     /// Raised before the pointers are handled, to fill the overlay anew.
     Event<> overlayWanted;
@@ -74,6 +76,7 @@ private:
     void Draw();
     void Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const;
     Vec4 TintOf(const Control& control) const;
+    bool Covers(const Placed& widget, float alpha) const;
 
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;

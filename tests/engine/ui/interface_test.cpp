@@ -1,5 +1,7 @@
 #include "engine/localization/localization.h"
+#include "engine/render/graphics.h"
 #include "engine/ui/debug_ui.h"
+#include "engine/ui/interface.h"
 #include "engine/ui/typesetter.h"
 #include "support/engine_test.h"
 #include "support/gestures.h"
@@ -68,6 +70,33 @@ TEST_F(InterfaceTest, AnchorsFollowTheScreensShape) {
         EXPECT_EQ(Bounds("Corner"), corner) << screen.x;
         EXPECT_EQ(Bounds("Bar"), bar) << screen.x;
         EXPECT_EQ(Bounds("Film"), film) << screen.x;
+    }
+}
+
+TEST_F(InterfaceTest, OnlyAPlainOpaqueColourOverTheWholeScreenHidesTheWorld) {
+    OpenWindow();
+    Spawn("Camera: {}");
+    Spawn("ModelRenderer: {model: {box: 1, at: [0, 0, 3], color: '#ff0000'}, emission: 1}");
+    const struct {
+        const char* cover;
+        bool hides;
+    } cases[] = {
+        {"{Image: {color: '#0C1F19'}}", true},
+        {"{Rect: {size: 300}, Image: {color: '#0C1F19'}}", false},
+        {"{CanvasGroup: {alpha: 0.9}, Image: {color: '#0C1F19'}}", false},
+        {"{Image: {color: '#0C1F19', fillAmount: 0.5}}", false},
+        {"{Image: {color: '#0C1F1980'}}", false},
+        {"{Image: {sprite: ui/glow, stretch: true}}", false},
+        {"{children: [{Image: {color: '#0C1F19'}}]}", true},
+    };
+    for (const auto& [cover, hides] : cases) {
+        SceneObject& canvas = Spawn(fmt::format("{{Canvas: {{}}, children: [{}]}}", cover));
+        EXPECT_EQ(Runtime::Get<Interface>().CoversScreen(), hides) << cover;
+        const Image screen = CaptureFrame();
+        EXPECT_EQ(Graphics::LastStatistics().triangles == 0, hides) << cover;
+        if (hides) EXPECT_THAT(MeanColor(screen), IsColor(Vec3(0x0C, 0x1F, 0x19) / 255.0f)) << cover;
+        canvas.Destroy();
+        Step();
     }
 }
 

@@ -77,6 +77,7 @@ void Renderer::OnSceneLoaded() {
     for (const auto& lamp : statics_.lamps) lamp->baked_ = true;
     scenery_.reset();
     meshes_.clear();
+    paintedSinceLoad_ = false;
 }
 
 void Renderer::PrepareScenery() {
@@ -121,10 +122,13 @@ void Renderer::DrawWorld() {
             camera->target->Update(painter().PaintImage(ShotOfWorld(camera->viewpoint()), camera->target->size()));
     }
     const Camera* camera = MainCamera();
-    const bool seen = camera && !(coveredFully && coveredFully());
+    // Under a window that fills the screen it would be painted for nobody. Once after a load it is painted all the
+    // same, under the loading picture, so that the first frame in view has nothing left to upload or compile.
+    const bool seen = camera && !(paintedSinceLoad_ && coveredFully && coveredFully());
     painter().PaintScreen(
         seen ? ShotOfWorld(camera->viewpoint()) : Shot{.atmosphere = {.sky = false}, .background = Color::black},
         Screen::Size());
+    paintedSinceLoad_ = paintedSinceLoad_ || seen;
     WarnOfChangedScenery();
 }
 

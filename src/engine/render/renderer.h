@@ -72,6 +72,7 @@ private:
     std::map<std::pair<const Model*, const Material*>, ModelMeshes> meshes_;
     std::vector<std::function<void(const Image&)>> captures_;
     bool drawingForCapture_ = false;
+    bool paintedSinceLoad_ = false;
 };
 
 }  // namespace Engine

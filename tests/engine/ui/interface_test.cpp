@@ -89,6 +89,7 @@ TEST_F(InterfaceTest, OnlyAPlainOpaqueColourOverTheWholeScreenHidesTheWorld) {
         {"{Image: {sprite: ui/glow, stretch: true}}", false},
         {"{children: [{Image: {color: '#0C1F19'}}]}", true},
     };
+    CaptureFrame();
     for (const auto& [cover, hides] : cases) {
         SceneObject& canvas = Spawn(fmt::format("{{Canvas: {{}}, children: [{}]}}", cover));
         EXPECT_EQ(Runtime::Get<Interface>().CoversScreen(), hides) << cover;
@@ -97,6 +98,17 @@ TEST_F(InterfaceTest, OnlyAPlainOpaqueColourOverTheWholeScreenHidesTheWorld) {
         if (hides) EXPECT_THAT(MeanColor(screen), IsColor(Vec3(0x0C, 0x1F, 0x19) / 255.0f)) << cover;
         canvas.Destroy();
         Step();
+    }
+
+    // Under the loading picture a new scene is painted once, so that its first frame in view has nothing to prepare.
+    WriteContent("scenes/covered.yaml", R"(
+        - Camera: {}
+        - ModelRenderer: {model: {box: 1, at: [0, 0, 3], color: '#ff0000'}, emission: 1}
+        - {Canvas: {}, children: [{Image: {color: '#0C1F19'}}]})");
+    LoadScene("covered");
+    for (const bool painted : {true, false}) {
+        CaptureFrame();
+        EXPECT_EQ(Graphics::LastStatistics().triangles > 0, painted);
     }
 }
 

@@ -341,7 +341,7 @@ void ShotPainter::PickPieces(std::span<const GpuMesh::Batch::Piece> pieces, cons
     }
     std::ranges::sort(seen);
     draw.ChooseLamps(shot);
-    // The pieces out of a lamp's reach or beam go into a draw without it: the lamp would add nothing to their pixels but work.
+    // The pieces out of a lamp's reach or beam go into a draw without it: it would add work to their pixels, not light.
     std::vector<unsigned> reaching;
     for (const auto& [order, piece] : seen) {
         unsigned lamps = 0;

@@ -138,7 +138,7 @@ private:
     const Gl::Program& Use(unsigned features, const Shot& shot);
 
     bool software_;
-    std::size_t trianglesHeld_ = 0;  ///< Drawn since the last hand-over.
+    std::size_t trianglesHeld_ = 0;      ///< Drawn since the last hand-over.
     std::vector<Gl::Fence> handedOver_;  ///< Hand-overs still being shaded.
     std::map<unsigned, Gl::Program> programs_;
     std::vector<unsigned> prepared_;  ///< The programs that have been told of the current shot.

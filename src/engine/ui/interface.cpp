@@ -271,8 +271,8 @@ bool Interface::Covers(const Placed& widget, float alpha) const {
             return true;
         }
     }
-    return !widget.clips && std::ranges::any_of(PlaceChildren(widget),
-                                                [&](const Placed& child) { return Covers(child, alpha); });
+    return !widget.clips &&
+           std::ranges::any_of(PlaceChildren(widget), [&](const Placed& child) { return Covers(child, alpha); });
 }
 
 Vec4 Interface::TintOf(const Control& control) const {

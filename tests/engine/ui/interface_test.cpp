@@ -1,7 +1,7 @@
+#include "engine/ui/interface.h"
 #include "engine/localization/localization.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/debug_ui.h"
-#include "engine/ui/interface.h"
 #include "engine/ui/typesetter.h"
 #include "support/engine_test.h"
 #include "support/gestures.h"

@@ -25,16 +25,20 @@ void Attach(GLuint program, GLenum stage, std::string_view source, std::string_v
     if (!compiled) throw std::runtime_error(fmt::format("a shader does not compile: {}", log));
 }
 
+/// What an object of the context lives as long as; there is no context without the window.
+Lifetime ContextLifetime() {
+    const Window* window = Runtime::TryGet<Window>();
+    if (!window) throw std::logic_error("drawing needs a window");
+    return window->lifetime();
+}
+
 }  // namespace
 
 bool Available() {
     return Runtime::TryGet<Window>() != nullptr;
 }
 
-Name::Name(Kind kind) : kind_(kind) {
-    const Window* window = Runtime::TryGet<Window>();
-    if (!window) throw std::logic_error("drawing needs a window");
-    context_ = window->lifetime();
+Name::Name(Kind kind) : kind_(kind), context_(ContextLifetime()) {
     switch (kind) {
         case Kind::Texture: glGenTextures(1, &id_); break;
         case Kind::Buffer: glGenBuffers(1, &id_); break;
@@ -69,10 +73,8 @@ Name::~Name() {
 }
 
 Fence Fence::Set() {
-    const Window* window = Runtime::TryGet<Window>();
-    if (!window) throw std::logic_error("drawing needs a window");
     Fence fence;
-    fence.context_ = window->lifetime();
+    fence.context_ = ContextLifetime();
     fence.sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     return fence;
 }

@@ -257,11 +257,10 @@ bool Interface::CoversScreen() const {
 }
 
 bool Interface::Covers(const Placed& widget, float alpha) const {
-    // As Draw fades and clips them.
+    // Faded and clipped as Draw does.
     const SceneObject& object = *widget.object;
-    if (const CanvasGroup* group = object.Get<CanvasGroup>()) alpha *= Clamp01(group->alpha);
-    if (const Control* control = object.Get<Control>()) alpha *= TintOf(*control).a;
-    if (alpha < 1 || IsSwitchedOff(object)) return false;
+    alpha = TintThrough(object, Vec4(1, 1, 1, alpha)).a;
+    if (alpha < 1) return false;
     const UiImage* image = object.Get<UiImage>();
     const bool upright = widget.toScreen[0][1] == 0 && widget.toScreen[1][0] == 0;
     if (image && image->enabled() && !image->sprite && image->color.a >= 1 && image->fillAmount >= 1 && upright) {
@@ -281,11 +280,16 @@ Vec4 Interface::TintOf(const Control& control) const {
     return hovered_ == &control ? hoveredTint : Vec4(1);
 }
 
-void Interface::Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const {
-    const SceneObject& object = *widget.object;
+Vec4 Interface::TintThrough(const SceneObject& object, Vec4 tint) const {
     if (const CanvasGroup* group = object.Get<CanvasGroup>()) tint.a *= Clamp01(group->alpha);
     if (const Control* control = object.Get<Control>()) tint *= TintOf(*control);
-    if (tint.a == 0 || IsSwitchedOff(object)) return;
+    return IsSwitchedOff(object) ? Vec4(0) : tint;
+}
+
+void Interface::Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const {
+    const SceneObject& object = *widget.object;
+    tint = TintThrough(object, tint);
+    if (tint.a == 0) return;
     pixelsPerUnit *= RestingScale(object);
 
     if (widget.size.x * widget.size.y > 0) {

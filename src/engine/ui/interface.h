@@ -76,6 +76,8 @@ private:
     void Draw();
     void Draw(Painter& painter, const Placed& widget, float pixelsPerUnit, Vec4 tint) const;
     Vec4 TintOf(const Control& control) const;
+    /// The tint that a widget's own fade and state make of its parent's; none if it is switched off.
+    Vec4 TintThrough(const SceneObject& object, Vec4 tint) const;
     bool Covers(const Placed& widget, float alpha) const;
 
     std::vector<Canvas*> canvases_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
+#include "engine/input/presenter.h"
 #include "engine/input/screen.h"
 #include "engine/input/x_errors.h"
 
@@ -81,6 +82,10 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
 
     SDL_SetWindowMinimumSize(window_, smallestWindow.x, smallestWindow.y);
     SDL_GL_SetSwapInterval(1);
+    if (Presenter::Worthwhile()) {
+        presenter_ = std::make_unique<Presenter>(window_, context_);
+        if (!presenter_->Ready()) presenter_.reset();
+    }
     Runtime::Get<InputState>().polling.Subscribe(this, &Window::PollEvents);
 }
 
@@ -96,6 +101,7 @@ void Window::Fail(std::string_view what) {
 }
 
 void Window::Close() {
+    presenter_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -105,6 +111,12 @@ void Window::Close() {
 bool Window::Drawing() {
     const Window* window = Runtime::TryGet<Window>();
     return window && window->drawing_;
+}
+
+unsigned Window::Framebuffer() {
+    Window* window = Runtime::TryGet<Window>();
+    if (window && window->presenter_) window->presenter_->WaitUntilShown();
+    return 0;
 }
 
 bool Window::HasTouchScreen() const {
@@ -187,7 +199,11 @@ void Window::Forward(const SDL_Event& event) {
 void Window::Present() {
     if (!drawing_) return;
     presenting.Raise();
-    if (!offscreen_) SDL_GL_SwapWindow(window_);
+    if (presenter_) {
+        presenter_->Show();
+    } else if (!offscreen_) {
+        SDL_GL_SwapWindow(window_);
+    }
 }
 
 }  // namespace Engine

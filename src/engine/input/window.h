@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,8 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace Engine {
+
+class Presenter;
 
 struct WindowOptions {
     std::string title;
@@ -39,6 +42,9 @@ public:
     /// Lets a long unattended run draw only the frames that it wants a picture of.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
 
+    /// The window's framebuffer, once it can be drawn into: the frame before may still be being shown.
+    static unsigned Framebuffer();
+
     bool HasTouchScreen() const;
 
     /// Sleeps until the next frame is due at Screen's target rate; gives the real seconds since the last call.
@@ -57,6 +63,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
     bool offscreen_ = false;
     bool drawing_ = true;
     bool mouseCaptured_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/input/window.h"
 #include "engine/render/shaders.h"
 
 namespace Engine {
@@ -241,21 +242,23 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
     return mesh;
 }
 
-void ShotPainter::PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size) {
+void ShotPainter::PaintInto(std::optional<unsigned> into, const Shot& shot, IVec2 size) {
+    // The window may still be showing the frame before, so it is taken up as late as can be.
+    const auto framebuffer = [&] { return into ? *into : Window::Framebuffer(); };
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
     if (shot.things.empty() || (reducedSize == size && !level.smoothEdges)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
         Paint(shot, size);
     } else if (!level.smoothEdges) {
         between_.Bind(reducedSize);
         Paint(shot, reducedSize);
-        Blit(between_.framebuffer.id(), reducedSize, framebuffer, size);
+        Blit(between_.framebuffer.id(), reducedSize, framebuffer(), size);
     } else if (software_) {
         // Multisampling alone would cost a software rasteriser more than the rest of the frame.
         between_.Bind(size);
         Paint(shot, size);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
         SmoothEdges(between_);
     } else {
         multisampled_.Bind(size, multisamples);
@@ -263,7 +266,7 @@ void ShotPainter::PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size) 
         // The window's own format need not be one that samples can be resolved into.
         between_.Bind(size);
         Blit(multisampled_.framebuffer.id(), size, between_.framebuffer.id(), size);
-        Blit(between_.framebuffer.id(), size, framebuffer, size);
+        Blit(between_.framebuffer.id(), size, framebuffer(), size);
     }
 }
 
@@ -278,19 +281,20 @@ void ShotPainter::SmoothEdges(const Target& source) {
 
 Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
     // The interface may ask for an icon in the middle of its own drawing.
-    GLint viewport[4];
+    GLint viewport[4], framebuffer = 0;
     glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     Target target;
     target.Bind(size);
     PaintInto(target.framebuffer.id(), shot, size);
     Image image = ReadPixels(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return image;
 }
 
 Image ShotPainter::ReadScreen(IVec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, Window::Framebuffer());
     Image image = ReadPixels(size);
     for (Pixel& pixel : image.pixels) pixel.a = 255;
     return image;

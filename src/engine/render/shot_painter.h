@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/render/graphics.h"
 #include "engine/render/material_textures.h"
@@ -93,7 +94,7 @@ public:
     /// Splits the geometry into batches by blend and layer, and scenery by where it lies too.
     GpuMesh Upload(Geometry geometry, bool scenery);
 
-    void PaintScreen(const Shot& shot, IVec2 size) { PaintInto(0, shot, size); }
+    void PaintScreen(const Shot& shot, IVec2 size) { PaintInto(std::nullopt, shot, size); }
     /// With alpha multiplied in.
     Image PaintImage(const Shot& shot, IVec2 size);
     void PaintFloorPass(IVec2 size);
@@ -119,7 +120,8 @@ private:
         std::size_t moonIndices = 0;
     };
 
-    void PaintInto(unsigned framebuffer, const Shot& shot, IVec2 size);
+    /// Into the window's framebuffer where none is given.
+    void PaintInto(std::optional<unsigned> framebuffer, const Shot& shot, IVec2 size);
     void SmoothEdges(const Target& source);
     void Paint(const Shot& shot, IVec2 size);
     void BlockSight(const Shot& shot);

@@ -129,7 +129,11 @@ bool Window::HasTouchScreen() const {
 float Window::WaitForNextFrame() {
     if (const int rate = Screen::TargetFrameRate(); rate > 0) {
         // A little early, so that a display of the same rate sets the pace and no refresh is missed.
-        std::this_thread::sleep_until(lastFrame_ + std::chrono::microseconds(970'000 / rate));
+        const auto period = std::chrono::microseconds(970'000 / rate);
+        // Each frame is due a period after the one before was due, so that one that ran long is made up by the
+        // next rather than lost. One that ran later than that is not made up.
+        due_ = std::max(due_ + period, std::chrono::steady_clock::now() - period);
+        std::this_thread::sleep_until(due_);
     }
     const auto now = std::chrono::steady_clock::now();
     return std::chrono::duration<float>(now - std::exchange(lastFrame_, now)).count();

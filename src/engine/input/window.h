@@ -67,7 +67,7 @@ private:
     bool offscreen_ = false;
     bool drawing_ = true;
     bool mouseCaptured_ = false;
-    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now(), due_ = lastFrame_;
 };
 
 }  // namespace Engine

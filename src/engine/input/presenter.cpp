@@ -1,6 +1,7 @@
 #include "engine/input/presenter.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
@@ -8,9 +9,14 @@
 
 namespace Engine {
 
-bool Presenter::Worthwhile() {
+bool Presenter::Worthwhile(SDL_Window* window) {
     const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return (renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe")) && glXGetCurrentContext();
+    if (!renderer.starts_with("llvmpipe") && !renderer.starts_with("softpipe")) return false;
+    // Asked in this order, nothing ends the game where there is no GLX at all.
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    return SDL_GetWindowWMInfo(window, &system) && system.subsystem == SDL_SYSWM_X11 &&
+           epoxy_has_glx(system.info.x11.display) && glXGetCurrentContext();
 }
 
 Presenter::Presenter(SDL_Window* window, void* context) : window_(window) {

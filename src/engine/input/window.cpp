@@ -82,7 +82,7 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
 
     SDL_SetWindowMinimumSize(window_, smallestWindow.x, smallestWindow.y);
     SDL_GL_SetSwapInterval(1);
-    if (Presenter::Worthwhile()) {
+    if (Presenter::Worthwhile(window_)) {
         presenter_ = std::make_unique<Presenter>(window_, context_);
         if (!presenter_->Ready()) presenter_.reset();
     }

@@ -119,6 +119,11 @@ unsigned Window::Framebuffer() {
     return 0;
 }
 
+bool Window::ShowsMeanwhile() {
+    const Window* window = Runtime::TryGet<Window>();
+    return window && window->presenter_;
+}
+
 bool Window::HasTouchScreen() const {
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;

@@ -44,6 +44,8 @@ public:
 
     /// The window's framebuffer, once it can be drawn into: the frame before may still be being shown.
     static unsigned Framebuffer();
+    /// Whether frames are shown while the next is drawn, so that asking for the framebuffer early may wait.
+    static bool ShowsMeanwhile();
 
     bool HasTouchScreen() const;
 

@@ -247,7 +247,9 @@ void ShotPainter::PaintInto(std::optional<unsigned> into, const Shot& shot, IVec
     const auto framebuffer = [&] { return into ? *into : Window::Framebuffer(); };
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
-    if (shot.things.empty() || (reducedSize == size && !level.smoothEdges)) {
+    // Taken up at the start, a window that is still being shown would keep the world from being set up meanwhile.
+    const bool straightIn = reducedSize == size && !level.smoothEdges && (into || !Window::ShowsMeanwhile());
+    if (shot.things.empty() || straightIn) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
         Paint(shot, size);
     } else if (!level.smoothEdges) {

@@ -82,6 +82,8 @@ void Presenter::Run() {
         changed_.notify_all();
     }
     SDL_GL_MakeCurrent(window_, nullptr);
+    // SDL frees what it keeps for each thread only for threads of its own making.
+    SDL_TLSCleanup();
 }
 
 }  // namespace Engine

@@ -243,11 +243,11 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
 }
 
 void ShotPainter::PaintInto(std::optional<unsigned> into, const Shot& shot, IVec2 size) {
-    // The window may still be showing the frame before, so it is taken up as late as can be.
+    // The window may still be showing the frame before, and asking for it waits until it has. So it is asked for
+    // only once the world has been sent, which is then painted aside even where it could go straight in.
     const auto framebuffer = [&] { return into ? *into : Window::Framebuffer(); };
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
-    // Taken up at the start, a window that is still being shown would keep the world from being set up meanwhile.
     const bool straightIn = reducedSize == size && !level.smoothEdges && (into || !Window::ShowsMeanwhile());
     if (shot.things.empty() || straightIn) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());

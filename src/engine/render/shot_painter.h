@@ -121,7 +121,7 @@ private:
     };
 
     /// Into the window's framebuffer where none is given.
-    void PaintInto(std::optional<unsigned> framebuffer, const Shot& shot, IVec2 size);
+    void PaintInto(std::optional<unsigned> into, const Shot& shot, IVec2 size);
     void SmoothEdges(const Target& source);
     void Paint(const Shot& shot, IVec2 size);
     void BlockSight(const Shot& shot);

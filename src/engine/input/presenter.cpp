@@ -5,13 +5,9 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
-#include <string_view>
-
 namespace Engine {
 
-bool Presenter::Worthwhile(SDL_Window* window) {
-    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer.starts_with("llvmpipe") && !renderer.starts_with("softpipe")) return false;
+bool Presenter::Possible(SDL_Window* window) {
     // Asked in this order, nothing ends the game where there is no GLX at all.
     SDL_SysWMinfo system;
     SDL_VERSION(&system.version);

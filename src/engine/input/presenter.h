@@ -17,10 +17,9 @@ namespace Engine {
 /// only once that frame has been shown.
 class Presenter {
 public:
-    /// Whether the window's context, which is current, is one of Mesa's software rasteriser through GLX, where a
-    /// window may be current in two contexts at once. A graphics card shows frames without the game's thread waiting
-    /// anyway.
-    static bool Worthwhile(SDL_Window* window);
+    /// Whether the window's context, which is current, comes from GLX, where a window may be current in two contexts
+    /// at once.
+    static bool Possible(SDL_Window* window);
 
     /// With the window's context current; it stays current on this thread.
     Presenter(SDL_Window* window, void* context);

@@ -1,6 +1,7 @@
 #include "engine/input/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <utility>
 
@@ -76,13 +77,16 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
         Fail("The game needs OpenGL ES 3.0, which this computer's graphics driver does not offer");
     }
 
+    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
     Screen::SetSize(DrawableSize());
     Runtime::On(Phase::Present, this, [this] { Present(); });
     if (offscreen_) return;
 
     SDL_SetWindowMinimumSize(window_, smallestWindow.x, smallestWindow.y);
     SDL_GL_SetSwapInterval(1);
-    if (Presenter::Worthwhile(window_)) {
+    // A graphics card shows frames without the game's thread waiting anyway.
+    if (software_ && Presenter::Possible(window_)) {
         presenter_ = std::make_unique<Presenter>(window_, context_);
         if (!presenter_->Ready()) presenter_.reset();
     }
@@ -117,6 +121,11 @@ unsigned Window::Framebuffer() {
     Window* window = Runtime::TryGet<Window>();
     if (window && window->presenter_) window->presenter_->WaitUntilShown();
     return 0;
+}
+
+bool Window::DrawsInSoftware() {
+    const Window* window = Runtime::TryGet<Window>();
+    return window && window->software_;
 }
 
 bool Window::ShowsMeanwhile() {

@@ -44,6 +44,8 @@ public:
 
     /// The window's framebuffer, once it can be drawn into: the frame before may still be being shown.
     static unsigned Framebuffer();
+    /// Whether the context is Mesa's software rasteriser, which shades on the processor's threads.
+    static bool DrawsInSoftware();
     /// Whether frames are shown while the next is drawn, so that asking for the framebuffer early may wait.
     static bool ShowsMeanwhile();
 
@@ -67,6 +69,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
     bool offscreen_ = false;
+    bool software_ = false;
     bool drawing_ = true;
     bool mouseCaptured_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now(), due_ = lastFrame_;

@@ -201,10 +201,7 @@ void ShotPainter::Target::Bind(IVec2 wanted, int samples) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id(), 0);
 }
 
-ShotPainter::ShotPainter() {
-    const std::string_view driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    software_ = driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
-}
+ShotPainter::ShotPainter() : software_(Window::DrawsInSoftware()) {}
 
 GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
     const auto sizeOf = [&](const Geometry::Piece& piece) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 // Last: its macros would clash with the engine's names.
@@ -25,11 +26,18 @@ OwnDisplay::OwnDisplay(Engine::IVec2 size) {
         _exit(127);
     }
     close(ends[1]);
-    // It writes its number once it is ready for connections, and nothing if it fails to start.
-    char number[16] = "";
-    const ssize_t got = server_ > 0 ? read(ends[0], number, sizeof number - 1) : 0;
+    // It writes its number once it is ready for connections, and nothing if it fails to start. The number
+    // and its newline come in two writes; closing our end before the second would end the server.
+    std::string number;
+    char c = 0;
+    while (server_ > 0) {
+        const ssize_t got = read(ends[0], &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || c == '\n') break;
+        number += c;
+    }
     close(ends[0]);
-    if (got > 0) name_ = fmt::format(":{}", std::atoi(number));
+    if (c == '\n' && !number.empty()) name_ = fmt::format(":{}", std::atoi(number.c_str()));
 }
 
 OwnDisplay::~OwnDisplay() {

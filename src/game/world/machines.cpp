@@ -16,6 +16,9 @@
 namespace Game {
 namespace {
 
+/// The top of a bin's lid, above its base.
+constexpr float binHeight = 0.72f;
+
 CombustibleBehaviour& CarriedCan() {
     return *PlayerController::instance->currentItem.As<CombustibleBehaviour>();
 }
@@ -112,7 +115,9 @@ void PapeleraBehaviour::OnLoaded() {
     if (!hasCode) return;
 
     const auto diner = GamePlayController::instance.As<GameplayControllerCafeteria>();
-    diner->cashRegisterCode->transform().SetPosition(transform().position());
+    // Handed over from the lid, which is where it goes back to should it be thrown out of reach: inside the bin no
+    // hand could take it again.
+    diner->cashRegisterCode->transform().SetPosition(transform().position() + Axis::up * binHeight);
     diner->OnMakePuzleAction(actionName, false);
 }
 

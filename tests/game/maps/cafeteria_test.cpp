@@ -215,5 +215,22 @@ TEST_F(Diner, VeskPatrolsAllOfItOnceTheCardDoorsAreUnlocked) {
     EXPECT_TRUE(PatrolsWholeMap());
 }
 
+TEST_F(Diner, TheCodeSentBackGoesToTheLidOfItsBinWhereTheHandCanTakeItAgain) {
+    ArriveWithTheCan();
+    PlayLinks(player, LinksUpTo("use the card"));
+    for (SceneObject* bin : Bins()) bin->Require<PapeleraBehaviour>().hasCode = bin->name == "KitchenBin";
+    player.UseAndHold(Named("KitchenBin").Require<PapeleraBehaviour>());
+    player.Until("the code in hand", [] { return PlayerCarries(Thing::CODIGO_REGISTRADORA); });
+    const Vec3 takenAt = Item(Thing::CODIGO_REGISTRADORA).ReturnPlace();
+
+    // Whatever sends it back, as when it comes to rest where no hand can take it, sends it there.
+    player.ThrowAt({-9, 0, 7});
+    player.Wait(1);
+    Item(Thing::CODIGO_REGISTRADORA).Recover();
+    player.Wait(1);
+    EXPECT_LT(glm::distance(Item(Thing::CODIGO_REGISTRADORA).transform().position(), takenAt), 0.3f);
+    EXPECT_NO_THROW(player.Take(Thing::CODIGO_REGISTRADORA));
+}
+
 }  // namespace
 }  // namespace Testing

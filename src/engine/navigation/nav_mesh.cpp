@@ -167,6 +167,10 @@ std::vector<NavMesh::Triangle> NavMesh::Triangles() {
     return UpToDateTiles().Triangles();
 }
 
+std::vector<NavMesh::Spot> NavMesh::SpotsNear(Vec3 from, Vec3 around, float radius, float rise, float spacing) {
+    return UpToDateTiles().SpotsNear(from, around, radius, rise, spacing);
+}
+
 void RegisterNavigationTypes(TypeRegistry& types) {
     types.Add<NavMesh, NavMeshCut, NavLink, PathAgent>();
     types.AddCheck([](std::vector<std::string>&) { NavigationSettings::Load(); });

@@ -104,6 +104,16 @@ public:
     };
     std::vector<Triangle> Triangles();
 
+    struct Spot {
+        Vec3 point{0};
+        /// Only crawling fits here.
+        bool crawl = false;
+    };
+    /// Places of the mesh that can be walked, crawled or climbed to from `from`, and that lie within `radius` across
+    /// and `rise` up or down of `around`: about `spacing` apart, with the corners and edges of the mesh, where a body
+    /// stands against what bounds it. Empty when `from` is nowhere near the mesh.
+    std::vector<Spot> SpotsNear(Vec3 from, Vec3 around, float radius, float rise, float spacing);
+
     /// The box that is covered, about the object's position.
     Vec3 center{0};
     Vec3 size{100, 40, 100};

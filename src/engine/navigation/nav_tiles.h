@@ -35,6 +35,7 @@ public:
     NavPath FindPath(Vec3 from, Vec3 to, NavPathOptions options) const;
     std::optional<Vec3> NearestPoint(Vec3 point, float within) const;
     std::vector<NavMesh::Triangle> Triangles() const;
+    std::vector<NavMesh::Spot> SpotsNear(Vec3 from, Vec3 around, float radius, float rise, float spacing) const;
 
 private:
     struct Tile;

@@ -1,3 +1,6 @@
+#include <unordered_set>
+
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourNode.h>
@@ -83,7 +86,86 @@ void Straighten(const dtNavMeshQuery& query, std::vector<NavPath::Corner>& corne
     }
 }
 
+/// Every polygon of those flags that one can get to from `start`, links included.
+std::unordered_set<dtPolyRef> Flood(const dtNavMesh& mesh, unsigned short flags, dtPolyRef start) {
+    std::unordered_set<dtPolyRef> reached{start};
+    std::vector<dtPolyRef> open{start};
+    while (!open.empty()) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* polygon = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(open.back(), &tile, &polygon);
+        open.pop_back();
+        for (unsigned int i = polygon->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            const dtPolyRef next = tile->links[i].ref;
+            const dtMeshTile* nextTile = nullptr;
+            const dtPoly* nextPolygon = nullptr;
+            if (!next || dtStatusFailed(mesh.getTileAndPolyByRef(next, &nextTile, &nextPolygon))) continue;
+            if ((nextPolygon->flags & flags) != 0 && reached.insert(next).second) open.push_back(next);
+        }
+    }
+    return reached;
+}
+
+/// Points of a polygon about `spacing` apart, along its edges, corners included, and on a grid inside it, as far as
+/// they lie within `radius` across of `around`.
+std::vector<Vec3> SamplePolygon(const dtNavMeshQuery& query, const dtMeshTile& tile, const dtPoly& polygon,
+                                dtPolyRef ref, Vec3 around, float radius, float spacing) {
+    const auto within = [&](Vec3 point) { return glm::length(Flat(point - around)) <= radius; };
+    std::vector<Vec3> points;
+    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners{};
+    for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&corners[3 * i], &tile.verts[3 * polygon.verts[i]]);
+    const auto corner = [&](int i) { return glm::make_vec3(&corners[3 * (i % polygon.vertCount)]); };
+
+    Vec3 low = corner(0), high = corner(0);
+    for (int i = 0; i < polygon.vertCount; ++i) {
+        const Vec3 a = corner(i), b = corner(i + 1);
+        low = glm::min(low, a), high = glm::max(high, a);
+        const int steps = std::max(1, int(std::ceil(glm::distance(a, b) / spacing)));
+        for (int k = 0; k < steps; ++k) {
+            const Vec3 point = glm::mix(a, b, float(k) / float(steps));
+            if (within(point)) points.push_back(point);
+        }
+    }
+    low = glm::max(low, around - radius), high = glm::min(high, around + radius);
+    for (float x = std::ceil(low.x / spacing) * spacing; x < high.x; x += spacing) {
+        for (float z = std::ceil(low.z / spacing) * spacing; z < high.z; z += spacing) {
+            const Vec3 inside{x, (low.y + high.y) / 2, z};
+            if (within(inside) && dtPointInPolygon(&inside.x, corners.data(), polygon.vertCount))
+                points.push_back(inside);
+        }
+    }
+    // The polygon's corners are only near the ground; its detail has the heights.
+    for (Vec3& point : points) query.closestPointOnPoly(ref, glm::value_ptr(Vec3(point)), &point.x, nullptr);
+    return points;
+}
+
 }  // namespace
+
+std::vector<NavMesh::Spot> NavTiles::SpotsNear(Vec3 from, Vec3 around, float radius, float rise, float spacing) const {
+    dtQueryFilter ground;
+    ground.setIncludeFlags(Walk | Crawl);
+    const Place start = Nearest(*query_, ground, from, startReach);
+    if (!start.polygon) return {};
+    const std::unordered_set<dtPolyRef> reached = Flood(*mesh_, Walk | Crawl | Climb, start.polygon);
+
+    std::array<dtPolyRef, 512> near;
+    int count = 0;
+    const Vec3 extents{radius, rise, radius};
+    query_->queryPolygons(&around.x, &extents.x, &ground, near.data(), &count, int(near.size()));
+
+    std::vector<NavMesh::Spot> spots;
+    for (const dtPolyRef ref : std::span(near.data(), std::size_t(count))) {
+        if (!reached.contains(ref)) continue;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* polygon = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &polygon);
+        for (const Vec3 point : SamplePolygon(*query_, *tile, *polygon, ref, around, radius, spacing)) {
+            if (std::abs(point.y - around.y) > rise) continue;
+            spots.push_back({point, polygon->getArea() == Crawl});
+        }
+    }
+    return spots;
+}
 
 NavPath NavTiles::FindPath(Vec3 from, Vec3 to, NavPathOptions options) const {
     dtQueryFilter ground;

@@ -7,12 +7,19 @@
 #include "game/hints/hints_window_controller.h"
 #include "game/items/interactable_items_manager.h"
 #include "game/items/item_holder_behaviour.h"
+#include "game/items/item_reach.h"
 #include "game/player/player_controller.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/van.h"
 
 namespace Game {
 namespace {
+
+/// Faster than this, it is on its way somewhere: pushed, knocked or falling.
+constexpr float movingSpeed = 1;
+/// It has landed once it has stayed within so many metres for so long.
+constexpr float restingDrift = 0.03f;
+constexpr float restSeconds = 0.4f;
 
 float ImpactVolumeOn(std::string_view tag) {
     if (tag == "HardSurface" || tag == "StonesFloor") return 1;
@@ -65,6 +72,7 @@ void PuzleItemBehaviour::OnTakeItem() {
     data->isDirty = true;
     data->tempLocation = {GameManager::CurrentScene(), transform()};
     if (data->insideVan) OnRemoveFromVan();
+    settling_ = recoveredSinceTaken_ = false;
 
     object().Require<Collider>().SetEnabled(false);
     playerOwned = true;
@@ -79,6 +87,9 @@ void PuzleItemBehaviour::OnDropItem() {
     object().Require<Collider>().SetEnabled(true);
     playerOwned = false;
     ShowShine(true);
+    // Even one put down too gently to count as moving.
+    settling_ = true;
+    stillSeconds_ = 0;
 }
 
 void PuzleItemBehaviour::OnAddToVan() {
@@ -132,7 +143,38 @@ void PuzleItemBehaviour::SavePosition() {
 }
 
 void PuzleItemBehaviour::OnUpdate() {
-    if (!playerOwned && transform().position().y < lowestHeight) Recover();
+    if (playerOwned) return;
+    if (transform().position().y < lowestHeight) {
+        Recover();
+    } else {
+        WatchForRest();
+    }
+}
+
+void PuzleItemBehaviour::WatchForRest() {
+    const RigidBody* body = object().Get<RigidBody>();
+    // What rides in the van goes where the van goes.
+    if (!body || body->isKinematic() || !data->isDirty || data->insideVan) {
+        settling_ = false;
+        return;
+    }
+    if (!body->IsAsleep() && glm::length(body->velocity()) > movingSpeed) settling_ = true;
+    if (!settling_) return;
+    // Its speed is a poor guide in a corner, where it may jitter for seconds while it stays where it is.
+    const Vec3 position = transform().position();
+    if (glm::distance(position, restingAt_) > restingDrift) {
+        restingAt_ = position;
+        stillSeconds_ = 0;
+        return;
+    }
+    stillSeconds_ += Time::Delta();
+    if (stillSeconds_ < restSeconds) return;
+
+    settling_ = false;
+    if (CanBeTakenAgain(object().Require<Collider>())) return;
+    // It was taken from a place that is out of reach by now: sending it back there would only begin this again.
+    if (recoveredSinceTaken_ && glm::distance(transform().position(), ReturnPlace()) < 1) return;
+    Recover();
 }
 
 bool PuzleItemBehaviour::IsFallingAway() const {
@@ -149,6 +191,8 @@ void PuzleItemBehaviour::Recover() {
     transform().SetPose(pose.position, FromEuler(pose.rotation));
     // Loose, since the drawer that it lay in may be shut by now.
     SetKinematic(false);
+    recoveredSinceTaken_ = true;
+    settling_ = false;
 }
 
 void PuzleItemBehaviour::OnCollisionEnter(const Collision& collision) {

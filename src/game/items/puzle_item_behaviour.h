@@ -59,8 +59,14 @@ private:
     void OnUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     void ShowShine(bool shown);
+    /// Once it has come to rest after it was let go or set moving, sends it back if no hand could take it again.
+    void WatchForRest();
 
     PuzleItemLocationData startPose_;
+    bool settling_ = false;
+    Vec3 restingAt_{0};
+    float stillSeconds_ = 0;
+    bool recoveredSinceTaken_ = false;
 };
 
 /// The petrol can.

@@ -122,6 +122,11 @@ void PlayerController::PlaceAt(Vec3 point) {
     transform().SetPosition(point);
 }
 
+float PlayerController::EyeHeight(bool standing) const {
+    const float local = standing ? height_eyes_standup - height_feet_standup : height_eyes_crawl - height_feet_crawl;
+    return local * transform().scale().y;
+}
+
 void PlayerController::OnLateUpdate() {
     PlayerMove();
     CheckEnemieChasing();

@@ -39,6 +39,10 @@ public:
     void OnFinalize();
     /// Teleports the body to a point, lifted out of the ground if the point lies on it.
     void PlaceAt(Vec3 point);
+    /// Where the body came into this map.
+    Vec3 arrivalPoint() const { return arrivalPoint_; }
+    /// From the feet up to the eyes, in metres.
+    float EyeHeight(bool standing) const;
 
     void PlayerMove();
     void UpdateStandUp(bool set);

@@ -56,9 +56,12 @@ void PlayerInteraction::OnDisable() {
     hasInteraction = false;
 }
 
+std::optional<RayHit> PlayerInteraction::Aim(Vec3 origin, Vec3 direction, float distance) const {
+    return Physics::Raycast(origin, direction, distance, interactionLayers, Triggers::Include, StopsTheRay);
+}
+
 void PlayerInteraction::CheckInteraction() {
-    lastInteractionHit = Physics::Raycast(interactionOrigin->position(), interactionOrigin->forward(),
-                                          interactionCheckDistance, interactionLayers, Triggers::Include, StopsTheRay);
+    lastInteractionHit = Aim(interactionOrigin->position(), interactionOrigin->forward(), interactionCheckDistance);
     lastHitPosition = lastInteractionHit ? lastInteractionHit->point : Vec3(0);
 
     const bool inReach = lastInteractionHit && lastInteractionHit->distance < interactionDistance;

@@ -27,6 +27,9 @@ public:
     /// Has the prompt built afresh, for a target whose labels have changed.
     void RefreshPrompt() { promptIsStale_ = true; }
 
+    /// The interaction ray from eyes at `origin`: what they would be offered, if it is within reach.
+    std::optional<RayHit> Aim(Vec3 origin, Vec3 direction, float distance) const;
+
     /// This frame's keys and mouse buttons. Each acts only while its HUD button shows.
     void PCInput();
     /// Saves a screenshot in the data folder.

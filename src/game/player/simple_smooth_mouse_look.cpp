@@ -16,7 +16,6 @@ namespace {
 
 /// The frame rate for which the feel was tuned.
 constexpr int tunedRate = 60;
-constexpr float pitchLimit = 88;
 constexpr float turnSharePerFrame = 20.0f / tunedRate;
 /// A mouse pixel counts for less than a finger's: 0.12 degrees at the default sensitivity.
 constexpr float mouseGain = 0.48f;

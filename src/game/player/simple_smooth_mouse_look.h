@@ -15,6 +15,8 @@ class HiddingPlaceBehaviour;
 class SimpleSmoothMouseLook : public Component {
 public:
     static inline Ref<SimpleSmoothMouseLook> instance;
+    /// Degrees up or down from level, at the most.
+    static constexpr float pitchLimit = 88;
 
     void Describe(Fields& fields) override;
 

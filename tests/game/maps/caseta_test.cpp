@@ -131,6 +131,30 @@ TEST_F(Shed, AToolDroppedBetweenTheWorkbenchAndTheWallGoesBackToWhereItWasTaken)
     EXPECT_LT(FlatDistance(tape.transform().position(), takenAt), 0.3f);
 }
 
+TEST_F(Shed, WhatIsThrownWhereNoHandCanTakeItComesBackAndTheRestCanBeTakenAgain) {
+    const struct {
+        Thing thing;
+        Vec3 from, at, corner;
+        bool inReach;
+    } throws[] = {
+        // Off the wall, down behind the sacks by the shelves.
+        {Thing::CINTA_AISLANTE, {-8.96f, 0, 4.63f}, {-9.82f, 2.1f, 5.97f}, {-9.82f, 0.09f, 5.78f}, false},
+        // Off the wall, down the gap between the dog crate and the wall, which a crouching child can look along.
+        {Thing::BALON_RUGBY, {-6.32f, 0, 3.51f}, {-5.03f, 1.58f, 2.03f}, {-5.29f, 0.18f, 2.31f}, true},
+    };
+    LockUp();
+    for (const auto& [thing, from, at, corner, inReach] : throws) {
+        Give(thing);
+        const Vec3 takenAt = Item(thing).ReturnPlace();
+        player.WalkTo(from);
+        player.ThrowAt(at);
+        player.Wait(3);
+        const Vec3 lies = Item(thing).transform().position();
+        EXPECT_LT(FlatDistance(lies, inReach ? corner : takenAt), 0.3f) << NameOf(thing);
+        EXPECT_NO_THROW(player.Take(thing)) << NameOf(thing);
+    }
+}
+
 TEST_F(Shed, TheYardHasNoLeakAndItsThingsAreWithinReach) {
     Visit(GameScene::CASETA);
     const Reach yard;

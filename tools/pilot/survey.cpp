@@ -110,8 +110,9 @@ std::optional<Way> FindWay(Vec3 from, Vec3 to, const std::vector<Crossing>& cros
 }
 
 /// The ray hits the target from here, and also from a little to either side.
-bool Reaches(Vec3 eyes, Vec3 aim, const SceneObject& target) {
-    const Vec3 side = Normalized(glm::cross(Axis::up, aim - eyes)) * 0.07f;
+/// Whether rays from the eyes and from either side of them, `sway` apart, all get to the target.
+bool Reaches(Vec3 eyes, Vec3 aim, const SceneObject& target, float sway) {
+    const Vec3 side = Normalized(glm::cross(Axis::up, aim - eyes)) * sway;
     return std::ranges::all_of(std::array{eyes, eyes + side, eyes - side}, [&](Vec3 origin) {
         const auto hit = Physics::Raycast(origin, aim - origin, comfortableReach, RayLayers(), Triggers::Include);
         return hit && &hit->collider->object() == &target;
@@ -241,20 +242,36 @@ std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings) {
     if (!NavMesh::Current()) throw Stuck("this scene has no navigation mesh");
     const std::vector<Vec3> aims = AimPoints(target);
     std::vector<Stance> stances;
-    for (const Vec3 place : PlacesAround(MiddleOf(target), {0.5f, 0.8f, 1.1f, 1.5f}, {0.2f, 1.4f})) {
-        const Vec3 feet = GroundBelow(place);
-        for (const bool crouched : {false, true}) {
-            if (!crouched && !RoomToStand(feet)) continue;
-            const Vec3 eyes = feet + Axis::up * (crouched ? crouchedEyeHeight : standingEyeHeight);
-            const auto aim = std::ranges::find_if(aims, [&](Vec3 point) { return Reaches(eyes, point, target); });
-            if (aim == aims.end()) continue;
-            // An arm's length away is best: from there it is in plain view, and a door has room to open.
-            const float awkwardness = 3 * std::abs(FlatDistance(feet, *aim) - 0.85f) + (aim == aims.begin() ? 0 : 1);
-            stances.push_back({feet, crouched, *aim, awkwardness + (crouched ? 3 : 0)});
-            break;
-        }
+    // Rings round it, and the walkable spots near it: rings miss a narrow way in, such as the gap between a crate and
+    // the wall that a crouching child looks along.
+    std::vector<Vec3> places;
+    for (const NavMesh::Spot& spot : NavMesh::Current()->SpotsNear(Feet(), MiddleOf(target), 1.5f, 3, 0.25f))
+        places.push_back(spot.point);
+    for (const Vec3 ring : PlacesAround(MiddleOf(target), {0.5f, 0.8f, 1.1f, 1.5f}, {0.2f, 1.4f})) {
+        const auto near = [&](Vec3 other) { return glm::distance(other, ring) < 0.2f; };
+        if (std::ranges::none_of(places, near)) places.push_back(ring);
     }
-    return KeepReachable(std::move(stances), byCrossings);
+    // Room to spare for where the body really ends up, if there is any: a narrow way in leaves none.
+    for (const float sway : {0.07f, 0.0f}) {
+        for (const Vec3 place : places) {
+            const Vec3 feet = GroundBelow(place);
+            for (const bool crouched : {false, true}) {
+                if (!crouched && !RoomToStand(feet)) continue;
+                const Vec3 eyes = feet + Axis::up * (crouched ? crouchedEyeHeight : standingEyeHeight);
+                const auto aim =
+                    std::ranges::find_if(aims, [&](Vec3 point) { return Reaches(eyes, point, target, sway); });
+                if (aim == aims.end()) continue;
+                // An arm's length away is best: from there it is in plain view, and a door has room to open.
+                const float awkwardness =
+                    3 * std::abs(FlatDistance(feet, *aim) - 0.85f) + (aim == aims.begin() ? 0 : 1);
+                stances.push_back({feet, crouched, *aim, awkwardness + (crouched ? 3 : 0)});
+                break;
+            }
+        }
+        stances = KeepReachable(std::move(stances), byCrossings);
+        if (!stances.empty()) break;
+    }
+    return stances;
 }
 
 std::vector<Stance> StancesToHit(const SceneObject& target, float nearest, float farthest) {

@@ -341,7 +341,12 @@ TEST_F(SaveData, TheShapeOfTheTextDecidesItsLayoutAndNotItsName) {
     const std::string previous = "{" + IntList("Progress_", "day", 4) + "}\n";
     const std::string current =
         R"({"saveDataModuleName": "../Other", "serializedData": {)" + IntList("Progress_", "day", 4) + "}}";
-    for (const std::string& text : {previous, current}) {
+    // Found again by its full label.
+    const std::string noPrefix = R"("serializedStoredIntData": [{"label": "day", "prefix": null,)"
+                                 R"( "m_fullLabel": "Progress_day", "m_storedValue": 4}])";
+    const std::string previousWithoutPrefix = "{" + noPrefix + "}";
+    const std::string currentWithoutPrefix = R"({"saveDataModuleName": "Data", "serializedData": {)" + noPrefix + "}}";
+    for (const std::string& text : {previous, current, previousWithoutPrefix, currentWithoutPrefix}) {
         for (const bool flag : {false, true}) {
             Wipe();
             if (flag) StoredSettings::SetInt("DontCheckLegacyData", 1);
@@ -350,7 +355,8 @@ TEST_F(SaveData, TheShapeOfTheTextDecidesItsLayoutAndNotItsName) {
             Start();
             EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("Error Decrypt")));
             Start();
-            EXPECT_EQ(modules().GetData("day", 0, modules().GetParentData("Progress", nullptr).get())->Content(), 4);
+            EXPECT_EQ(modules().GetData("day", 0, modules().GetParentData("Progress", nullptr).get())->Content(), 4)
+                << text;
             EXPECT_FALSE(fs::exists(scratchDir() / "Other.json"));
         }
     }

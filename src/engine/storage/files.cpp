@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -37,22 +38,52 @@ struct Storage : Object {
         TakeFolder();
     }
 
-    ~Storage() override {
-        if (lock >= 0) ::close(lock);
+    ~Storage() override { LetGo(); }
+
+    /// Two runs on one folder would each write over what the other stored. The folder itself is locked, which works
+    /// whatever its lock file has become (a folder, a file of the user who once ran the game with sudo); the file
+    /// serves where a folder cannot be locked, as on network file systems. The kernel lets go of the locks however a
+    /// run ends, so a killed one leaves nothing in the way.
+    void TakeFolder() {
+        std::error_code cause;
+        for (const auto& [path, flags] :
+             {std::pair{folder, O_RDONLY | O_DIRECTORY}, std::pair{folder / lockName, O_RDWR | O_CREAT}}) {
+            const int taken = Lock(path, flags);
+            if (taken >= 0) {
+                locks.push_back(taken);
+            } else if (errno == EWOULDBLOCK) {
+                inUse = true;
+                LetGo();
+                return;
+            } else {
+                cause = {errno, std::generic_category()};
+            }
+        }
+        if (locks.empty()) {
+            // So it is in a folder that could not be made, which the first write then reports.
+            unguarded = cause;
+        } else {
+            RemoveStaleTemporaries();
+        }
     }
 
-    /// Two runs on one folder would each write over what the other stored. The kernel lets go of the lock however
-    /// a run ends, so a killed one leaves nothing in the way.
-    void TakeFolder() {
-        lock = ::open((folder / lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        // A folder that cannot be written is reported by the first write, not taken for another run's.
-        if (lock < 0) return;
-        while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    /// The descriptor, locked; or -1, with errno EWOULDBLOCK when another run holds the lock.
+    static int Lock(const fs::path& path, int flags) {
+        const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+        if (descriptor < 0) return -1;
+        while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
-            inUse = errno == EWOULDBLOCK;
-            return;
+            const int cause = errno;
+            ::close(descriptor);
+            errno = cause;
+            return -1;
         }
-        RemoveStaleTemporaries();
+        return descriptor;
+    }
+
+    void LetGo() {
+        for (const int descriptor : locks) ::close(descriptor);
+        locks.clear();
     }
 
     /// Only the run that holds the folder writes in it, so any temporary file found now was left by a run that died.
@@ -66,25 +97,35 @@ struct Storage : Object {
     }
 
     fs::path folder;
-    int lock = -1;
+    std::vector<int> locks;
     bool inUse = false;
+    /// Why neither lock could be taken. Another run could then write unseen, so this one writes nothing.
+    std::error_code unguarded;
     std::set<fs::path> untouchable;
     bool failureReported = false;
     std::mutex writing;
 };
 
-/// A run that found the folder held by another writes nothing in it.
-bool MayWrite() {
-    return !Runtime::Get<Storage>().inUse;
-}
-
 /// Always false, for the caller to return.
-bool ReportFailure(const fs::path& path, std::error_code error) {
+bool ReportFailure(const fs::path& folder, std::string_view reason) {
     if (!std::exchange(Runtime::Get<Storage>().failureReported, true)) {
         Log::Warning("Cannot write to {} ({}). You can play on, but progress and settings may not be kept.",
-                     path.parent_path().string(), error.message());
+                     folder.string(), reason);
     }
     return false;
+}
+
+bool ReportFailure(const fs::path& path, std::error_code error) {
+    return ReportFailure(path.parent_path(), error.message());
+}
+
+/// A run that found the folder held by another writes nothing in it, and says nothing: the game refuses to start.
+bool MayWrite() {
+    const Storage& storage = Runtime::Get<Storage>();
+    if (storage.unguarded) {
+        return ReportFailure(storage.folder, fmt::format("{}: {}", lockName, storage.unguarded.message()));
+    }
+    return !storage.inUse;
 }
 
 std::error_code LastError() {

@@ -45,8 +45,9 @@ T ValueOf(const Json& object, const char* name) {
     return value.get<T>();
 }
 
-/// The five lists, which have one form in both layouts.
-LocalSaveDataSerialized ReadLists(const Json& object) {
+/// The five lists, which have one form in both layouts. A value of the previous version becomes a root value whose
+/// label is its whole key.
+LocalSaveDataSerialized ReadLists(const Json& object, JsonLayout layout) {
     LocalSaveDataSerialized lists;
     LocalSaveDataSerialized::ForEachList(lists, [&]<class T>(const char* name, LocalDataList<T>& list) {
         const Json& items = Member(object, name);
@@ -60,7 +61,14 @@ LocalSaveDataSerialized ReadLists(const Json& object) {
                 std::make_shared<LocalData<T>>(ValueOf<std::string>(item, "label"), ValueOf<T>(item, valueMember));
             value->prefix = ValueOf<std::string>(item, "prefix");
             value->m_fullLabel = ValueOf<std::string>(item, "m_fullLabel");
-            if (value->m_fullLabel.empty()) value->FullLabel();
+            // The previous version's key is its prefix and label; without a prefix, its full label, as in the current
+            // layout.
+            const bool previous = layout == JsonLayout::PreviousVersion;
+            if (value->m_fullLabel.empty() || (previous && !Member(item, "prefix").is_null())) value->FullLabel();
+            if (previous) {
+                value->label = value->m_fullLabel;
+                value->prefix.clear();
+            }
             list.push_back(std::move(value));
         }
     });
@@ -121,7 +129,7 @@ std::shared_ptr<LocalSaveData> FromJson(std::string_view json) {
     if (!root.contains(listsMember)) throw SaveFormatError(fmt::format("there is no \"{}\"", listsMember));
     auto module = std::make_shared<LocalSaveData>();
     module->saveDataModuleName = ValueOf<std::string>(root, nameMember);
-    module->serializedData = ReadLists(Member(root, listsMember));
+    module->serializedData = ReadLists(Member(root, listsMember), JsonLayout::Current);
     return module;
 }
 
@@ -138,13 +146,7 @@ std::string LegacyDataFixer::FixData(std::string_view jsonString) const {
 
     LocalSaveData module;
     module.saveDataModuleName = "Data";
-    module.serializedData = ReadLists(root);
-    LocalSaveDataSerialized::ForEachList(module.serializedData, [](const char*, auto& list) {
-        for (const auto& value : list) {
-            value->label = value->FullLabel();
-            value->prefix.clear();
-        }
-    });
+    module.serializedData = ReadLists(root, JsonLayout::PreviousVersion);
     return ToJson(module, false);
 }
 

@@ -99,6 +99,43 @@ TEST_F(Storage, ASecondRunOnTheFolderWritesNothingThere) {
     EXPECT_FALSE(Files::Exists(dataDir() / "log"));
 }
 
+TEST_F(Storage, ALockFileThatCannotBeOpenedStillKeepsASecondRunOut) {
+    constexpr uid_t nobody = 65534;
+    const fs::path lockFile = dataDir() / "hollowpine.lock";
+    struct Case {
+        const char* lockFileIs;
+        std::function<void()> make;
+        bool secondAsNobody;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lockFile); }, false},
+        // As one start with sudo leaves it, for runs that are not root's.
+        {"another user's",
+         [&] {
+             Files::Replace(lockFile, "", Files::Access::OwnerOnly);
+             fs::permissions(scratchDir(), fs::perms::owner_all | fs::perms::others_exec);
+             fs::permissions(dataDir(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         true},
+    };
+    for (const auto& [lockFileIs, make, secondAsNobody] : cases) {
+        if (secondAsNobody && geteuid() != 0) GTEST_SKIP() << "only root can leave a file that another cannot open";
+        Restart([&](RuntimeOptions& options) { options.dataDir = scratchDir() / "elsewhere"; });
+        fs::remove_all(lockFile);
+        make();
+        Restart();
+        EXPECT_FALSE(DataFolderInUse()) << lockFileIs;
+
+        const int second = InAnotherProcess([&] {
+            if (secondAsNobody && (setgid(nobody) != 0 || setuid(nobody) != 0)) return false;
+            Restart();
+            return DataFolderInUse() && !Files::Replace(dataDir() / "settings.json", "{}");
+        });
+        EXPECT_EQ(second, 0) << lockFileIs;
+        EXPECT_FALSE(Files::Exists(dataDir() / "settings.json")) << lockFileIs;
+    }
+}
+
 TEST_F(Storage, AKilledRunLeavesTheFolderFreeAndNoTemporaryFileBehind) {
     const auto temporaries = [&] {
         return std::ranges::count_if(fs::directory_iterator(dataDir()), [](const fs::directory_entry& entry) {

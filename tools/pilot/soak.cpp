@@ -40,10 +40,6 @@ NAMED_ENUM(Mischief, wander, pressAnything, pressEarly, drop, throwAtWall, throw
 /// Where water stands, or a pit opens.
 constexpr const char* wetOrDeep[] = {"Fountain", "Puddles", "Trench", "Waterworks"};
 
-bool OfferShows() {
-    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
-}
-
 /// These end the run, which a careless player does now and then, but not at every chance.
 bool EndsRun(const Control& control) {
     const auto* button = control.object().Get<UIButtonBehaviour>();

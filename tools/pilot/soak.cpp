@@ -1,5 +1,7 @@
 #include <fmt/ranges.h>
 
+#include <span>
+
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
@@ -57,6 +59,21 @@ bool AdvertisementShows() {
 WeaponBehaviour* CarriedWeapon() {
     const Ref<PlayerController> body = PlayerController::instance;
     return body && body->carryingItem ? body->currentItem.As<WeaponBehaviour>().get() : nullptr;
+}
+
+class Fidgeter;
+
+/// Something to do, with its chance in hundredths; one that does not apply gives its share to the next.
+struct Choice {
+    int percent;
+    void (*act)(Fidgeter&);
+    bool (*applies)() = [] { return true; };
+};
+
+constexpr int PercentOf(std::span<const Choice> choices) {
+    int sum = 0;
+    for (const Choice& choice : choices) sum += choice.percent;
+    return sum;
 }
 
 /// Does what a careless, curious child would, between bits of the chain.
@@ -199,31 +216,33 @@ private:
         player_.skipsCutScenes = chance_.Value() < 0.5f;
         // A weapon in hand is a great temptation.
         if (CarriedWeapon() && chance_.Value() < 0.3f) return Shoot();
+        static constexpr Choice choices[] = {
+            {10, [](Fidgeter& self) { self.Wander(); }},
+            {7, [](Fidgeter& self) { self.PressOffered(); }},
+            {11, [](Fidgeter& self) { self.PressEarly(); }},
+            {16, [](Fidgeter& self) { self.Throw(); }},
+            {8, [](Fidgeter& self) { self.Shoot(); }},
+            {5, [](Fidgeter& self) { self.Keys(self.chance_.Range(0.3f, 2.0f)); }},
+            {2, [](Fidgeter& self) { self.DoubleClickUse(); }},
+            {3, [](Fidgeter& self) { self.LetItselfBeCaught(); }},
+            {8, [](Fidgeter& self) { self.LeaveMap(); }},
+            {3, [](Fidgeter& self) { EscapeShed(self.player_); },
+             [] { return GameManager::CurrentScene() == GameScene::CASETA; }},
+            {7, [](Fidgeter& self) { self.UseSomething(*self.Pick(Scenes::FindAll<PuzleItemBehaviour>())); }},
+            {20, [](Fidgeter& self) { self.PlayNextLink(); }},
+        };
+        static_assert(PercentOf(choices) == 100);
+        Choose(choices);
+    }
+
+    /// One draw picks among the choices in order.
+    void Choose(std::span<const Choice> choices) {
         const float draw = chance_.Value();
-        if (draw < 0.1f) {
-            Wander();
-        } else if (draw < 0.17f) {
-            PressOffered();
-        } else if (draw < 0.28f) {
-            PressEarly();
-        } else if (draw < 0.44f) {
-            Throw();
-        } else if (draw < 0.52f) {
-            Shoot();
-        } else if (draw < 0.57f) {
-            Keys(chance_.Range(0.3f, 2.0f));
-        } else if (draw < 0.59f) {
-            DoubleClickUse();
-        } else if (draw < 0.62f) {
-            LetItselfBeCaught();
-        } else if (draw < 0.7f) {
-            LeaveMap();
-        } else if (draw < 0.73f && GameManager::CurrentScene() == GameScene::CASETA) {
-            EscapeShed(player_);
-        } else if (draw < 0.8f) {
-            UseSomething(*Pick(Scenes::FindAll<PuzleItemBehaviour>()));
-        } else {
-            PlayNextLink();
+        int upTo = 0;
+        for (const Choice& choice : choices) {
+            upTo += choice.percent;
+            // A bound in hundredths rounds to the same float as the decimal written out would.
+            if (draw < static_cast<float>(upTo) / 100 && choice.applies()) return choice.act(*this);
         }
     }
 

@@ -8,7 +8,6 @@
 #include "game/ads/extra_life.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/game_play_controller.h"
 #include "game/flow/transition_manager.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/items/interactable_items_manager.h"
@@ -103,6 +102,7 @@ public:
         Inspect();
     }
 
+private:
     /// Its own mistakes that the game should have withstood, found on the way.
     void NoteFault(const std::string& fault) {
         if (std::ranges::find(report_.faults, fault) == report_.faults.end()) {
@@ -111,9 +111,6 @@ public:
         }
     }
 
-    bool pressedRopeEarly() const { return pressedRopeEarly_; }
-
-private:
     template <class T>
     Ref<T> Pick(const std::vector<Ref<T>>& list) {
         if (list.empty()) throw Stuck("nothing to choose from");
@@ -306,7 +303,6 @@ private:
         UsePuzleItemAction& target = *Pick(targets);
         if (StancesToUse(target.object()).empty()) return;
         Count(Mischief::pressEarly);
-        if (target.actionName == PuzleName::PLACE_ROPE) pressedRopeEarly_ = true;
         player_.Use(target);
         player_.session.Wait(chance_.Range(0.2f, 1.5f));
         if (chance_.Value() < 0.5f) player_.hands.Do(Action::use);
@@ -489,7 +485,6 @@ private:
     /// The last input was Escape, pressed while the extra life's video played.
     bool escapedVideo_ = false;
     std::optional<double> videoGoneAt_;
-    bool pressedRopeEarly_ = false;
 };
 
 /// Where the run stands, in a few words.
@@ -514,24 +509,6 @@ std::string Standing() {
     return fmt::format("{}", fmt::join(words, ", "));
 }
 
-/// Names the known ways in which a careless player's run gets stuck.
-std::optional<std::string> KnownTrap(const Fidgeter& fidgeter, std::string_view problem) {
-    if (Scenes::Current().buildIndex <= BuildIndex::menu || !GamePlayController::instance) return std::nullopt;
-    // The knot's interaction keeps the ray from the climb, whose box is the same.
-    if (GameManager::CurrentScene() == GameScene::BARRIO && Completed(PuzleName::PLACE_ROPE) &&
-        Feet().y > heightMetres && problem.find("Descent") != std::string::npos) {
-        return fmt::format("the bedroom rope trap: after the knot no \"Climb\" prompt comes{}",
-                           fidgeter.pressedRopeEarly() ? ", use having been pressed at \"Tie the rope\" early" : "");
-    }
-    const auto empty = [](PuzleItemName name) { return Item(name).object().Require<WeaponBehaviour>().municion == 0; };
-    const bool shooting = problem.find("shoot the button") != std::string::npos;
-    if (shooting && !Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
-        (!Found(PuzleItemName::PISTOLA_PINTURA)() || empty(PuzleItemName::PISTOLA_PINTURA))) {
-        return "spent ammunition with no video: no weapon has a shot left for the shutter button";
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
@@ -554,14 +531,11 @@ void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
     const int runs = flight.runsStarted;
     try {
         FinishRun(flight);
+    } catch (const Stuck&) {
         report.freshRuns = flight.runsStarted - runs;
-    } catch (const Stuck& stuck) {
-        report.freshRuns = flight.runsStarted - runs;
-        const std::optional<std::string> trap = KnownTrap(fidgeter, stuck.what());
-        if (!trap) throw;
-        fidgeter.NoteFault(*trap);
-        throw Stuck(fmt::format("{} ({})", stuck.what(), *trap));
+        throw;
     }
+    report.freshRuns = flight.runsStarted - runs;
 }
 
 }  // namespace Pilot

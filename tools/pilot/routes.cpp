@@ -60,10 +60,6 @@ void AwaitOffer(Session& session) {
     session.Shot("offer");
 }
 
-bool OfferShows() {
-    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
-}
-
 /// False when the video came to nothing, as when it was closed early, and the offer now waits to be given up.
 bool TakeExtraLife(Flight& flight) {
     Session& session = flight.player.session;

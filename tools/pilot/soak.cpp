@@ -1,12 +1,13 @@
 #include <fmt/ranges.h>
 
+#include <span>
+
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/ads/extra_life.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/game_play_controller.h"
 #include "game/flow/transition_manager.h"
 #include "game/flow/tutorial_controller.h"
 #include "game/items/interactable_items_manager.h"
@@ -40,10 +41,6 @@ NAMED_ENUM(Mischief, wander, pressAnything, pressEarly, drop, throwAtWall, throw
 /// Where water stands, or a pit opens.
 constexpr const char* wetOrDeep[] = {"Fountain", "Puddles", "Trench", "Waterworks"};
 
-bool OfferShows() {
-    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
-}
-
 /// These end the run, which a careless player does now and then, but not at every chance.
 bool EndsRun(const Control& control) {
     const auto* button = control.object().Get<UIButtonBehaviour>();
@@ -61,6 +58,21 @@ bool AdvertisementShows() {
 WeaponBehaviour* CarriedWeapon() {
     const Ref<PlayerController> body = PlayerController::instance;
     return body && body->carryingItem ? body->currentItem.As<WeaponBehaviour>().get() : nullptr;
+}
+
+class Fidgeter;
+
+/// Something to do, with its chance in hundredths; one that does not apply gives its share to the next.
+struct Choice {
+    int percent;
+    void (*act)(Fidgeter&);
+    bool (*applies)() = [] { return true; };
+};
+
+constexpr int PercentOf(std::span<const Choice> choices) {
+    int sum = 0;
+    for (const Choice& choice : choices) sum += choice.percent;
+    return sum;
 }
 
 /// Does what a careless, curious child would, between bits of the chain.
@@ -90,6 +102,7 @@ public:
         Inspect();
     }
 
+private:
     /// Its own mistakes that the game should have withstood, found on the way.
     void NoteFault(const std::string& fault) {
         if (std::ranges::find(report_.faults, fault) == report_.faults.end()) {
@@ -98,9 +111,6 @@ public:
         }
     }
 
-    bool pressedRopeEarly() const { return pressedRopeEarly_; }
-
-private:
     template <class T>
     Ref<T> Pick(const std::vector<Ref<T>>& list) {
         if (list.empty()) throw Stuck("nothing to choose from");
@@ -203,31 +213,33 @@ private:
         player_.skipsCutScenes = chance_.Value() < 0.5f;
         // A weapon in hand is a great temptation.
         if (CarriedWeapon() && chance_.Value() < 0.3f) return Shoot();
+        static constexpr Choice choices[] = {
+            {10, [](Fidgeter& self) { self.Wander(); }},
+            {7, [](Fidgeter& self) { self.PressOffered(); }},
+            {11, [](Fidgeter& self) { self.PressEarly(); }},
+            {16, [](Fidgeter& self) { self.Throw(); }},
+            {8, [](Fidgeter& self) { self.Shoot(); }},
+            {5, [](Fidgeter& self) { self.Keys(self.chance_.Range(0.3f, 2.0f)); }},
+            {2, [](Fidgeter& self) { self.DoubleClickUse(); }},
+            {3, [](Fidgeter& self) { self.LetItselfBeCaught(); }},
+            {8, [](Fidgeter& self) { self.LeaveMap(); }},
+            {3, [](Fidgeter& self) { EscapeShed(self.player_); },
+             [] { return GameManager::CurrentScene() == GameScene::CASETA; }},
+            {7, [](Fidgeter& self) { self.UseSomething(*self.Pick(Scenes::FindAll<PuzleItemBehaviour>())); }},
+            {20, [](Fidgeter& self) { self.PlayNextLink(); }},
+        };
+        static_assert(PercentOf(choices) == 100);
+        Choose(choices);
+    }
+
+    /// One draw picks among the choices in order.
+    void Choose(std::span<const Choice> choices) {
         const float draw = chance_.Value();
-        if (draw < 0.1f) {
-            Wander();
-        } else if (draw < 0.17f) {
-            PressOffered();
-        } else if (draw < 0.28f) {
-            PressEarly();
-        } else if (draw < 0.44f) {
-            Throw();
-        } else if (draw < 0.52f) {
-            Shoot();
-        } else if (draw < 0.57f) {
-            Keys(chance_.Range(0.3f, 2.0f));
-        } else if (draw < 0.59f) {
-            DoubleClickUse();
-        } else if (draw < 0.62f) {
-            LetItselfBeCaught();
-        } else if (draw < 0.7f) {
-            LeaveMap();
-        } else if (draw < 0.73f && GameManager::CurrentScene() == GameScene::CASETA) {
-            EscapeShed(player_);
-        } else if (draw < 0.8f) {
-            UseSomething(*Pick(Scenes::FindAll<PuzleItemBehaviour>()));
-        } else {
-            PlayNextLink();
+        int upTo = 0;
+        for (const Choice& choice : choices) {
+            upTo += choice.percent;
+            // A bound in hundredths rounds to the same float as the decimal written out would.
+            if (draw < static_cast<float>(upTo) / 100 && choice.applies()) return choice.act(*this);
         }
     }
 
@@ -291,7 +303,6 @@ private:
         UsePuzleItemAction& target = *Pick(targets);
         if (StancesToUse(target.object()).empty()) return;
         Count(Mischief::pressEarly);
-        if (target.actionName == PuzleName::PLACE_ROPE) pressedRopeEarly_ = true;
         player_.Use(target);
         player_.session.Wait(chance_.Range(0.2f, 1.5f));
         if (chance_.Value() < 0.5f) player_.hands.Do(Action::use);
@@ -474,7 +485,6 @@ private:
     /// The last input was Escape, pressed while the extra life's video played.
     bool escapedVideo_ = false;
     std::optional<double> videoGoneAt_;
-    bool pressedRopeEarly_ = false;
 };
 
 /// Where the run stands, in a few words.
@@ -499,24 +509,6 @@ std::string Standing() {
     return fmt::format("{}", fmt::join(words, ", "));
 }
 
-/// Names the known ways in which a careless player's run gets stuck.
-std::optional<std::string> KnownTrap(const Fidgeter& fidgeter, std::string_view problem) {
-    if (Scenes::Current().buildIndex <= BuildIndex::menu || !GamePlayController::instance) return std::nullopt;
-    // The knot's interaction keeps the ray from the climb, whose box is the same.
-    if (GameManager::CurrentScene() == GameScene::BARRIO && Completed(PuzleName::PLACE_ROPE) &&
-        Feet().y > heightMetres && problem.find("Descent") != std::string::npos) {
-        return fmt::format("the bedroom rope trap: after the knot no \"Climb\" prompt comes{}",
-                           fidgeter.pressedRopeEarly() ? ", use having been pressed at \"Tie the rope\" early" : "");
-    }
-    const auto empty = [](PuzleItemName name) { return Item(name).object().Require<WeaponBehaviour>().municion == 0; };
-    const bool shooting = problem.find("shoot the button") != std::string::npos;
-    if (shooting && !Completed(PuzleName::PULSAR_BOTON_CON_TIRACHINAS) && empty(PuzleItemName::TIRACHINAS) &&
-        (!Found(PuzleItemName::PISTOLA_PINTURA)() || empty(PuzleItemName::PISTOLA_PINTURA))) {
-        return "spent ammunition with no video: no weapon has a shot left for the shutter button";
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
@@ -539,14 +531,11 @@ void Soak(Flight& flight, const SoakSettings& settings, SoakReport& report) {
     const int runs = flight.runsStarted;
     try {
         FinishRun(flight);
+    } catch (const Stuck&) {
         report.freshRuns = flight.runsStarted - runs;
-    } catch (const Stuck& stuck) {
-        report.freshRuns = flight.runsStarted - runs;
-        const std::optional<std::string> trap = KnownTrap(fidgeter, stuck.what());
-        if (!trap) throw;
-        fidgeter.NoteFault(*trap);
-        throw Stuck(fmt::format("{} ({})", stuck.what(), *trap));
+        throw;
     }
+    report.freshRuns = flight.runsStarted - runs;
 }
 
 }  // namespace Pilot

@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/ui/text.h"
+#include "game/ads/extra_life.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/way_points_zone_behaviour.h"
 #include "game/flow/game_manager.h"
@@ -158,6 +159,10 @@ bool InControl() {
 bool BeingCaught() {
     const Ref<VeskBehaviour> vesk = VeskBehaviour::instance;
     return vesk && vesk->object().active() && vesk->state == VeskState::ATTACK;
+}
+
+bool OfferShows() {
+    return RI_AdsManager::instance && RI_AdsManager::instance->extralifeRI->object().active();
 }
 
 bool Completed(PuzleName puzzle) {

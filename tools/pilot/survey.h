@@ -24,6 +24,8 @@ float FlatDistance(Vec3 a, Vec3 b);
 /// In a map, with the HUD up and the clock running.
 bool InControl();
 bool BeingCaught();
+/// The extra-life offer is up.
+bool OfferShows();
 bool Completed(PuzleName puzzle);
 PuzleItemBehaviour& Item(PuzleItemName name);
 /// The map in which the item can be picked up.

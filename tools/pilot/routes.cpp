@@ -333,7 +333,8 @@ void PlayCaughtRoute(Flight& flight) {
 }
 
 void PrepareToWin(Flight& flight) {
-    if (flight.mode != GameMode::GHOST)
+    // The fair pilot plays with the lives that the game ships with, as anyone who downloads it does.
+    if (flight.mode != GameMode::GHOST && !flight.player.fair)
         flight.game.Provide("remote-tuning.json", fmt::format(R"({{"lives_amount": {}}})", mostCaptures));
 }
 

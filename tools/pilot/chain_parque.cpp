@@ -13,7 +13,10 @@ constexpr GameScene park = GameScene::PARQUE;
 void OpenJacket(Player& player) {
     player.Travel(park);
     player.Wait(0.5f);
-    player.Use(ActionFor<UsePuzleAction>(OPEN_CHAQUETA));
+    UsePuzleAction& jacket = ActionFor<UsePuzleAction>(OPEN_CHAQUETA);
+    // The guard leaves it at one of three places each night, which a player has to go round.
+    if (player.fair) player.SearchFor(jacket.object(), StartSpots(PuzleItemName::LLAVE_GUARDA), "the guard's jacket");
+    player.Use(jacket);
     player.Wait(0.6f);
 }
 

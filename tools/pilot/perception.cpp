@@ -6,17 +6,32 @@
 #include "engine/input/screen.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/lamp.h"
+#include "engine/render/model_renderer.h"
+#include "engine/render/ray_tree.h"
 #include "game/enemy/vesk_behaviour.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/game_play_controller.h"
+#include "game/items/interactable_items_manager.h"
+#include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"
 #include "pilot/survey.h"
 
 namespace Pilot {
 namespace {
 
-/// Fog and the night hide him beyond this, lantern or not.
+/// The night hides him beyond this, lantern or not.
 constexpr float farthestSight = 30;
+/// Fewer rows of the picture than this, and a thing is a speck that nobody makes out, its sparkle or not.
+constexpr float fewestRows = 10;
+/// The ear tells loudness apart in steps of this many decibels.
+constexpr float earLoudnessSteps = 6;
+/// How loud his voice and his steps sound from nearby, and from how near, as a player learns them.
+constexpr float voiceNearMetres = 5, stepNearMetres = 2.5f;
+constexpr float stepNearLoudness = 0.45f;
+/// The materials of what grows: drawn, but with no collider.
+constexpr std::string_view foliageMaterials[] = {"foliage", "autumn_foliage", "leaves", "needles"};
 /// The quietest sound, in the share of full volume that reaches the ear, that a player notices over the night.
 constexpr float faintestSound = 0.02f;
 /// Nearer than this as it starts, a footstep is the player's own.
@@ -54,7 +69,7 @@ float Aspect() {
 std::optional<float> InFrame(const Viewpoint& view, Vec3 point) {
     const Vec3 away = point - view.position;
     const float depth = glm::dot(away, view.rotation * Axis::forward);
-    if (depth < view.nearClip || depth > farthestSight) return std::nullopt;
+    if (depth < view.nearClip || depth > std::min(SightDistance(), view.farClip)) return std::nullopt;
     const float tangent = std::tan(glm::radians(view.fieldOfView / 2));
     const float across = glm::dot(away, view.rotation * Axis::right) / depth;
     const float down = glm::dot(away, view.rotation * Axis::up) / depth;
@@ -65,7 +80,105 @@ std::optional<float> InFrame(const Viewpoint& view, Vec3 point) {
 bool NothingBetween(Vec3 from, Vec3 to) {
     const Vec3 way = to - from;
     const float length = glm::length(way);
-    return length < 0.05f || !Physics::Raycast(from, way, length - 0.05f, OpaqueLayers());
+    return length < 0.05f || (!Physics::Raycast(from, way, length - 0.05f, OpaqueLayers()) && !FoliageHides(from, to));
+}
+
+/// The foliage of the map, as triangles to cast rays at.
+struct Foliage {
+    const void* map = nullptr;
+    std::optional<RayTree> tree;
+};
+
+Foliage& GatheredFoliage() {
+    static Foliage foliage;
+    const void* map = GamePlayController::instance.get();
+    if (foliage.map == map && foliage.tree) return foliage;
+    foliage.map = map;
+    Geometry leaves;
+    for (const Ref<ModelRenderer>& renderer : Scenes::FindAll<ModelRenderer>()) {
+        for (Surface& surface : renderer->PosedSurfaces()) {
+            if (!surface.material ||
+                std::ranges::find(foliageMaterials, surface.material->resourceName) == std::end(foliageMaterials))
+                continue;
+            // Leaves hide what is behind them whether or not they cast a shadow.
+            surface.castsShadow = true;
+            leaves.Add(surface);
+        }
+    }
+    foliage.tree.emplace(leaves);
+    return foliage;
+}
+
+/// The drawn triangles of fixed props, gathered as the eye meets them.
+bool DrawingHides(const SceneObject& prop, Vec3 from, Vec3 to) {
+    static const void* map = nullptr;
+    static std::map<const SceneObject*, std::optional<RayTree>> drawings;
+    if (map != GamePlayController::instance.get()) {
+        map = GamePlayController::instance.get();
+        drawings.clear();
+    }
+    std::optional<RayTree>& drawing = drawings[&prop];
+    if (!drawing) {
+        Geometry drawn;
+        for (const Ref<ModelRenderer>& renderer : prop.GetAllBelow<ModelRenderer>()) {
+            for (Surface& surface : renderer->PosedSurfaces()) {
+                surface.castsShadow = true;
+                drawn.Add(surface);
+            }
+        }
+        // Nothing drawn there: the collider is all there is to go by.
+        if (drawn.indices.empty()) return true;
+        drawing.emplace(drawn);
+    }
+    const Vec3 way = to - from;
+    return drawing->Blocked(from, Normalized(way), glm::length(way) - 0.02f);
+}
+
+/// The share of the picture's height that a thing of that size takes up at that depth.
+float RowsTaken(const Viewpoint& view, float size, float depth) {
+    const float tangent = std::tan(glm::radians(view.fieldOfView / 2));
+    return size / depth / (2 * tangent) * static_cast<float>(std::max(Screen::Size().y, 1));
+}
+
+float MaxComponent(Vec3 size) {
+    return std::max({size.x, size.y, size.z});
+}
+
+float LargestSide(const SceneObject& thing) {
+    float largest = 0;
+    for (const Ref<Collider>& collider : thing.GetAll<Collider>()) {
+        for (const Shape& shape : collider->shapes())
+            largest = std::max(largest, MaxComponent(shape.size * thing.transform().scale()));
+    }
+    return largest;
+}
+
+/// Nothing but the thing itself in the way, nor what it rests on: a collider is coarser than what is drawn, and a thing
+/// sinks into the box of the bench or shelf that it lies on, which the picture shows it on.
+bool ClearTo(Vec3 from, const SceneObject& thing, Vec3 point, float size) {
+    constexpr int mostLooksPast = 4;
+    const float restingIn = std::min(size / 2, 0.1f);
+    const Vec3 way = point - from;
+    const float length = glm::length(way);
+    // A fixed prop's collider is a box about what is drawn; where the drawing leaves a gap, the eye looks through it.
+    std::vector<const Collider*> lookedPast;
+    for (int look = 0; look <= mostLooksPast; ++look) {
+        const auto hit =
+            Physics::Raycast(from, way, length - 0.02f, OpaqueLayers(), Triggers::Ignore,
+                             [&](const Collider& collider) { return !std::ranges::count(lookedPast, &collider); });
+        const bool itself = hit && (&hit->collider->object() == &thing || hit->collider->object().IsBelow(thing) ||
+                                    glm::distance(from, hit->point) > length - restingIn);
+        if (!hit || itself) return !FoliageHides(from, itself ? hit->point : point);
+        const SceneObject& prop = hit->collider->object();
+        if (prop.layer() != Layer::Named("Default") || DrawingHides(prop, from, point)) return false;
+        lookedPast.push_back(hit->collider.get());
+    }
+    return false;
+}
+
+/// A compass yaw, in degrees, of a flat direction.
+float YawOf(Vec3 direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
 bool IsStep(const std::string& sound) {
@@ -76,6 +189,42 @@ bool IsStep(const std::string& sound) {
 
 LayerMask OpaqueLayers() {
     return LayerMask::Of({"Default", "Interactable", "Kart"});
+}
+
+float SightDistance() {
+    const Atmosphere& air = Atmosphere::Current();
+    return air.fog ? std::min(farthestSight, air.fogEnd) : farthestSight;
+}
+
+bool FoliageHides(Vec3 from, Vec3 to) {
+    const Vec3 way = to - from;
+    const float length = glm::length(way);
+    return length > 0.05f && GatheredFoliage().tree->Blocked(from, way / length, length - 0.05f);
+}
+
+void GatherFoliageAfresh() {
+    GatheredFoliage().tree.reset();
+}
+
+bool InPlainView(const SceneObject& thing) {
+    const std::optional<Viewpoint> view = View();
+    if (!view || !thing.active()) return false;
+    const float size = LargestSide(thing);
+    for (const Vec3 point : AimPoints(thing)) {
+        const std::optional<float> off = InFrame(*view, point);
+        if (!off) continue;
+        const float depth = glm::dot(point - view->position, view->rotation * Axis::forward);
+        if (RowsTaken(*view, size, depth) >= fewestRows && ClearTo(view->position, thing, point, size)) return true;
+    }
+    return false;
+}
+
+Vec3 GuessSource(const Heard& heard, Vec3 ear) {
+    // The inverse-distance law, from how loud it sounds nearby.
+    const float nearMetres = heard.step ? stepNearMetres : voiceNearMetres;
+    const float nearLoudness = heard.step ? stepNearLoudness : 1.0f;
+    const float metres = std::clamp(nearMetres * nearLoudness / std::max(heard.loudness, 1e-3f), 1.0f, 45.0f);
+    return Flat(ear) + FromEuler({0, heard.bearing, 0}) * Axis::forward * metres;
 }
 
 std::optional<Vec3> SightOfVesk() {
@@ -111,7 +260,13 @@ std::optional<Heard> SoundOfVesk() {
                          (IsStep(group.resourceName) && starting && FlatDistance(from, Feet()) > ownStepMetres);
         if (!his) continue;
         const float heard = group.volume * voice.volume.value * group.GainAt(glm::distance(from, ear));
-        if (heard >= best) std::tie(loudest, best) = std::pair(Heard{from, group.resourceName == "vesk_snore"}, heard);
+        if (heard < best) continue;
+        best = heard;
+        // The ears give the side it comes from and how loud it is, each only so finely.
+        const float bearing = std::round(YawOf(Flat(from - ear)) / earBearingDegrees) * earBearingDegrees;
+        const float step = std::pow(10.0f, earLoudnessSteps / 20);
+        const float loudness = std::pow(step, std::round(std::log(heard) / std::log(step)));
+        loudest = Heard{bearing, loudness, group.bus != "VESK", group.resourceName == "vesk_snore"};
     }
     return loudest;
 }
@@ -130,8 +285,8 @@ std::optional<Vec3> GlowOfLantern() {
             const float across = (2.0f * (column + 0.5f) / glowColumns - 1) * tangent * Aspect();
             const float down = (2.0f * (row + 0.5f) / glowRows - 1) * tangent;
             const Vec3 ray = view->rotation * Normalized(Axis::forward + Axis::right * across + Axis::up * down);
-            const auto hit = Physics::Raycast(view->position, ray, farthestSight, OpaqueLayers());
-            if (!hit) continue;
+            const auto hit = Physics::Raycast(view->position, ray, SightDistance(), OpaqueLayers());
+            if (!hit || FoliageHides(view->position, hit->point)) continue;
             const Vec3 toLamp = light.position - hit->point;
             if (glm::dot(hit->normal, toLamp) <= 0) continue;
             const float lit = light.StrengthAt(hit->point) * std::max({light.color.r, light.color.g, light.color.b});
@@ -169,7 +324,7 @@ void Perception::Notice() {
     // Any part of him in view shows where he stands.
     if (seen) Remember(AwakeVesk()->feetPosition(), Sense::sight);
     if (const std::optional<Heard> heard = SoundOfVesk(); heard && !seen) {
-        Remember(heard->from, Sense::hearing);
+        Remember(GuessSource(*heard, Eyes()), Sense::hearing);
         // Snores say that he sleeps on; any other sound of him, that he is up.
         if (heard->snore)
             restingSeenAt_ = now;
@@ -181,11 +336,38 @@ void Perception::Notice() {
         nextGlance_ = now + glanceSeconds;
         if (const std::optional<Vec3> glow = GlowOfLantern()) Remember(*glow, Sense::glow);
     }
+    NoticeItems();
+}
+
+void Perception::NoticeItems() {
+    const Ref<InteractableItemsManager> items = InteractableItemsManager::instance;
+    if (!items) return;
+    const GameScene map = GameManager::CurrentScene();
+    const Ref<PuzleItemBehaviour> carried = PlayerController::instance->currentItem;
+    for (const Ref<PuzleItemBehaviour>& item : items->puzleItemInstances) {
+        if (item == carried)
+            sightings_[item->itemName] = {map, Feet(), Time::Now()};
+        else if (InPlainView(item->object()))
+            sightings_[item->itemName] = {map, item->transform().position(), Time::Now()};
+    }
+}
+
+std::optional<Perception::Sighting> Perception::Sighted(PuzleItemName item) const {
+    const auto found = sightings_.find(item);
+    if (found == sightings_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool Perception::InSight(PuzleItemName item) const {
+    const std::optional<Sighting> sighting = Sighted(item);
+    return sighting && sighting->map == GameManager::CurrentScene() && sighting->when == Time::Now();
 }
 
 void Perception::Reset(const void* map) {
+    std::map<PuzleItemName, Sighting> sightings = std::move(sightings_);
     *this = Perception();
     map_ = map;
+    sightings_ = std::move(sightings);
 }
 
 void Perception::Remember(Vec3 place, Sense sense) {

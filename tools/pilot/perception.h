@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include "pilot/session.h"
@@ -23,12 +24,30 @@ LayerMask OpaqueLayers();
 
 /// The point of him nearest the middle of the view, if the camera shows him with nothing in between.
 std::optional<Vec3> SightOfVesk();
-/// The loudest of his voices or footsteps within earshot of the player.
+/// How far the picture shows anything: the night's limit, or the fog's end in a mode that has fog.
+float SightDistance();
+/// What the picture hides that has no collider: leaves, needles and crowns. A map's plants are gathered once.
+bool FoliageHides(Vec3 from, Vec3 to);
+/// For a map whose plants were planted after it started, as a test's.
+void GatherFoliageAfresh();
+/// The thing is in the camera's view, near enough and large enough to make out, with nothing drawn in front of it.
+bool InPlainView(const SceneObject& thing);
+
+/// The loudest of his voices or footsteps within earshot of the player, as the ears take it: which side and how loud,
+/// never from where.
 struct Heard {
-    Vec3 from{0};
+    /// The flat direction that it comes from, as a compass yaw in degrees, to within half of earBearingDegrees.
+    float bearing = 0;
+    /// The share of full volume that reaches the ear, to within earLoudnessSteps.
+    float loudness = 0;
+    /// A footstep rather than his voice, which sounds quieter at the same distance.
+    bool step = false;
     bool snore = false;
 };
+inline constexpr float earBearingDegrees = 30;
 std::optional<Heard> SoundOfVesk();
+/// Where a player would guess the sound was made, on the ground: along its bearing, as far as its loudness suggests.
+Vec3 GuessSource(const Heard& heard, Vec3 ear);
 /// The brightest place in view that his lantern lights, seen or not: his glow round a corner.
 std::optional<Vec3> GlowOfLantern();
 /// The music that tells a player that he is after them.
@@ -58,9 +77,20 @@ public:
     /// Seconds since the last trace; very long without one.
     double age() const;
 
+    /// Where the player last saw the item, or held it, in whichever map that was.
+    struct Sighting {
+        GameScene map = GameScene::MENU;
+        Vec3 place{0};
+        double when = 0;
+    };
+    std::optional<Sighting> Sighted(PuzleItemName item) const;
+    /// It is in view right now, or in the hand.
+    bool InSight(PuzleItemName item) const;
+
 private:
     void Remember(Vec3 place, Sense sense);
     void Reset(const void* map);
+    void NoticeItems();
 
     const void* map_ = nullptr;
     std::optional<Trace> last_;
@@ -69,6 +99,8 @@ private:
     double redSeenAt_ = -1e9;
     std::optional<double> restingSeenAt_;
     double nextGlance_ = 0;
+    /// Kept from map to map, as a player remembers where things were left.
+    std::map<PuzleItemName, Sighting> sightings_;
 };
 
 }  // namespace Pilot

@@ -28,6 +28,17 @@ struct Glimpse {
     std::optional<Vec3> heading;
 };
 
+/// A place where something may lie: in a holder, which may be in a drawer or locker, or else in the world.
+struct Spot {
+    Ref<Transform> holder;
+    /// In the holder's space, where there is one.
+    Vec3 place{0};
+    Vec3 Where() const;
+};
+
+/// Every place in this map where the item can start, as a player who has played before knows them.
+std::vector<Spot> StartSpots(PuzleItemName item);
+
 /// Plays as a person would, with its hands. Each action steps the game until it is done, sits out cut-scenes and
 /// advertisements on the way, and throws Stuck or Caught when it cannot finish.
 class Player {
@@ -68,7 +79,10 @@ public:
     void Hide(const SceneObject& hidingPlace);
     void Unhide();
 
-    /// Picks up an item of this map.
+    /// Looks at each of the places where the thing may be, the nearest first, until it is in view; opens the drawer
+    /// or locker that one lies in.
+    void SearchFor(const SceneObject& thing, std::vector<Spot> spots, std::string_view what);
+    /// Picks up an item of this map; the fair pilot first looks for it wherever it may be, unless it knows where.
     void Take(PuzleItemName item);
     void PutDown();
     void ThrowAt(Vec3 point);
@@ -100,6 +114,9 @@ private:
     void Watch();
     void Evade();
     void LookBeforeCrossing(const InteractableItem& crossing);
+    void Search(PuzleItemName item);
+    /// False when it found no place from which to look.
+    bool LookOver(const Spot& spot, const std::function<bool()>& seen);
     /// Hides there until the coast seems clear; false when it could not get in.
     bool SitTight(const HiddingPlaceBehaviour& place, Vec3 lastNoticed);
     /// Vesk as far as the player can tell, or nothing while it need not reckon with him.

@@ -2,20 +2,127 @@
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/way_points_zone_behaviour.h"
 #include "game/flow/game_manager.h"
+#include "game/items/interactable_items_manager.h"
+#include "game/items/item_holder_behaviour.h"
 #include "game/items/weapons.h"
 #include "game/player/player_controller.h"
 #include "game/ui/select_map_window_controller.h"
+#include "game/world/container_behaviour.h"
 #include "game/world/puzle_actions.h"
 #include "game/world/van.h"
 #include "pilot/player.h"
 
 namespace Pilot {
 
+std::vector<Spot> StartSpots(PuzleItemName name) {
+    const PuzleItemData& data = *InteractableItemsManager::instance->GetPuzleItemData(name);
+    const Ref<ItemHolderSceneController> map = ItemHolderSceneController::instance;
+    std::vector<Spot> spots;
+    for (const PuzleItemLocationByScene& location : data.locations) {
+        if (location.scene != GameManager::CurrentScene()) continue;
+        Ref<Transform> holder;
+        if (map && location.holderID != PuzleItemLocationByScene::noHolder) {
+            const auto found = std::ranges::find(map->itemHolders, location.holderID, &ItemHolderBehaviour::ID);
+            if (found != map->itemHolders.end()) holder = &(*found)->transform();
+        }
+        spots.push_back({holder, location.startLocation.position});
+    }
+    return spots;
+}
+
+namespace {
+
+/// The closed drawer, locker or box that a spot lies in: the drawer that holds it, or the door before its shelf.
+ContainerBehaviour* ClosedAround(const Spot& spot) {
+    constexpr float doorToShelf = 0.9f;
+    if (!spot.holder) return nullptr;
+    const SceneObject& holder = spot.holder->object();
+    ContainerBehaviour* nearest = nullptr;
+    float shortest = doorToShelf;
+    for (const Ref<ContainerBehaviour>& container : Scenes::FindAll<ContainerBehaviour>()) {
+        if (container->state != ContainerState::CLOSED || !container->interactionAvailable ||
+            container->object().tag == "Door" || container->containerKey != PuzleItemName::NONE)
+            continue;
+        const SceneObject& box = container->object();
+        if (&holder == &box || holder.IsBelow(box)) return container.get();
+        const float distance = glm::distance(MiddleOf(box), spot.Where());
+        if (distance < shortest) std::tie(nearest, shortest) = std::pair(container.get(), distance);
+    }
+    return nearest;
+}
+
+}  // namespace
+
+Vec3 Spot::Where() const {
+    return holder ? holder->ToWorld(place) : place;
+}
+
+void Player::Search(PuzleItemName name) {
+    if (!fair) return;
+    Step();
+    if (perception_.InSight(name)) return;
+    const PuzleItemBehaviour& item = Item(name);
+    const auto seen = [&] { return perception_.InSight(name); };
+    // Where it was seen or left last, in the van if it was stowed there, and else wherever it can start.
+    const std::optional<Perception::Sighting> sighting = perception_.Sighted(name);
+    if (item.data->insideVan) {
+        LookOver({nullptr, MiddleOf(Nearest<VanTriggerBehaviour>().object())}, seen);
+    } else if (sighting && sighting->map == GameManager::CurrentScene()) {
+        session.Say(fmt::format("look for {} where it was last seen", NameOf(name)));
+        LookOver({nullptr, sighting->place}, seen);
+    }
+    if (!seen()) SearchFor(item.object(), StartSpots(name), NameOf(name));
+}
+
+void Player::SearchFor(const SceneObject& thing, std::vector<Spot> spots, std::string_view what) {
+    const auto seen = [&] { return InPlainView(thing); };
+    if (seen()) return;
+    session.Say(fmt::format("look for {} at {} places", what, spots.size()));
+    while (!spots.empty()) {
+        // The nearest of those left, by the way there.
+        const auto next = std::ranges::min_element(spots, {}, [](const Spot& spot) {
+            const std::vector<Stance> stances = StancesToSee(spot.Where());
+            return stances.empty() ? std::numeric_limits<float>::max() : stances.front().cost;
+        });
+        LookOver(*next, seen);
+        if (seen()) return;
+        spots.erase(next);
+    }
+    throw Stuck(fmt::format("looked for {} everywhere that it can be, and did not see it", what));
+}
+
+bool Player::LookOver(const Spot& spot, const std::function<bool()>& seen) {
+    if (ContainerBehaviour* container = ClosedAround(spot)) {
+        session.Say("look in " + container->DebugName());
+        Use(*container);
+        Passes(seen, 1.2f);
+        if (seen()) return true;
+    }
+    const std::vector<Stance> stances = StancesToSee(spot.Where() + Axis::up * 0.05f);
+    for (std::size_t i = 0; i < std::min<std::size_t>(stances.size(), 3); ++i) {
+        try {
+            WalkTo(stances[i].feet, seen);
+        } catch (const Caught&) {
+            throw;
+        } catch (const Stuck&) {
+            continue;
+        }
+        if (seen()) return true;
+        Crouch(stances[i].crouched);
+        LookAt(stances[i].aim);
+        if (Passes(seen, 0.5f)) return true;
+        Crouch(false);
+        return true;
+    }
+    return !stances.empty();
+}
+
 void Player::Take(PuzleItemName name) {
     AwaitControl();
     if (PlayerCarries(name)) return;
     // Taking one thing would hurl the other at it.
     PutDown();
+    Search(name);
     for (int attempt = 0; attempt < 3 && !PlayerCarries(name); ++attempt) {
         if (!Item(name).object().active()) throw Stuck(NameOf(name) + " is not in this map");
         Approach(Item(name));

@@ -19,6 +19,7 @@
 #include "game/world/doors.h"
 #include "game/world/puzles_manager.h"
 #include "game/world/use_animation_action.h"
+#include "pilot/perception.h"
 
 namespace Pilot {
 namespace {
@@ -295,6 +296,30 @@ std::vector<Stance> StancesToHit(const SceneObject& target, float nearest, float
         };
         if (RoomToStand(feet) && clearFrom(eyes) && clearFrom(hand)) {
             stances.push_back({feet, false, aim, 5 * glm::distance(eyes, aim)});
+        }
+    }
+    return KeepReachable(std::move(stances), true);
+}
+
+std::vector<Stance> StancesToSee(Vec3 point) {
+    if (!NavMesh::Current()) throw Stuck("this scene has no navigation mesh");
+    // Whether something lies there is what the look is for, so the things that may lie there do not count.
+    const auto sees = [point](Vec3 eyes) {
+        const Vec3 way = point - eyes;
+        const auto hit = Physics::Raycast(
+            eyes, way, glm::length(way) - 0.05f, OpaqueLayers(), Triggers::Ignore,
+            [](const Collider& collider) { return !collider.object().GetAbove<PuzleItemBehaviour>(); });
+        return !hit && !FoliageHides(eyes, point);
+    };
+    std::vector<Stance> stances;
+    for (const Vec3 place : PlacesAround(point, {0.7f, 1.1f, 1.6f, 2.4f}, {0.2f, 1.4f})) {
+        const Vec3 feet = GroundBelow(place);
+        for (const bool crouched : {false, true}) {
+            if (!crouched && !RoomToStand(feet)) continue;
+            if (!sees(feet + Axis::up * (crouched ? crouchedEyeHeight : standingEyeHeight))) continue;
+            stances.push_back(
+                {feet, crouched, point, 2 * std::abs(FlatDistance(feet, point) - 1.1f) + (crouched ? 2 : 0)});
+            break;
         }
     }
     return KeepReachable(std::move(stances), true);

@@ -94,6 +94,8 @@ struct Stance {
 std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings = true);
 /// Where the object is in plain sight from, within that range.
 std::vector<Stance> StancesToHit(const SceneObject& target, float nearest, float farthest);
+/// Where a point is in plain sight from, close by, whatever lies there; the best first.
+std::vector<Stance> StancesToSee(Vec3 point);
 
 /// Places of the mesh on rings about a point, on the floors from which it is at a child's height.
 std::vector<Vec3> PlacesAround(Vec3 middle, const std::vector<float>& radii, const std::vector<float>& depths);

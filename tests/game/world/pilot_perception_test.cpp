@@ -1,8 +1,10 @@
 #include "engine/audio/audio.h"
+#include "engine/render/environment.h"
 #include "game/enemy/vesk_behaviour.h"
 #include "game/enemy/vesk_scene_controller.h"
 #include "game/world/world_test.h"
 #include "pilot/perception.h"
+#include "pilot/survey.h"
 
 namespace Game {
 namespace {
@@ -46,6 +48,73 @@ TEST_F(PilotPerception, SeesHimOnlyInTheViewAndPastNothingThatHidesAllOfHim) {
             << fmt::format("{}", feet) << " behind a wall " << wallHeight << " m high";
         if (wall) wall->Destroy();
         Step();
+    }
+}
+
+TEST_F(PilotPerception, SeesNothingPastTheFogsEndNorThroughLeaves) {
+    Play();
+    PlaceVesk({0, 0, 12});
+    ASSERT_TRUE(SightOfVesk());
+    Atmosphere& air = Atmosphere::Current();
+    air.fog = true;
+    air.fogEnd = 9;
+    EXPECT_FALSE(SightOfVesk());
+    PlaceVesk({0, 0, 7});
+    EXPECT_TRUE(SightOfVesk());
+    air.fog = false;
+
+    // A bush has no collider: only what is drawn stands in the way.
+    PlaceVesk({0, 0, 6});
+    SceneObject& bush = Spawn("{at: [0, 0, 3], scale: [3, 4, 1], ModelRenderer: {model: props/bush}}");
+    GatherFoliageAfresh();
+    EXPECT_FALSE(SightOfVesk());
+    bush.Destroy();
+    Step();
+    GatherFoliageAfresh();
+    EXPECT_TRUE(SightOfVesk());
+}
+
+TEST_F(PilotPerception, MakesOutAnItemOnlyInPlainViewAndNearEnough) {
+    Play();
+    const struct {
+        Vec3 at;
+        float wallHeight;
+        bool seen;
+    } cases[] = {
+        {{0, 0.8f, 3}, 0, true},
+        {{0, 0.8f, 3}, 2, false},
+        {{0, 0.8f, -3}, 0, false},
+        {{0, 0.8f, 28}, 0, false},  // a speck at that distance
+    };
+    for (const auto& [at, wallHeight, seen] : cases) {
+        SceneObject* wall = wallHeight > 0 ? &Wall(1, wallHeight) : nullptr;
+        PuzleItemBehaviour& key = WorldTest::Item(PuzleItemName::LLAVE_GUARDA);
+        key.object().SetActive(true);
+        key.transform().SetPosition(at);
+        Step(2);
+        EXPECT_EQ(InPlainView(key.object()), seen) << fmt::format("{}", at) << " behind a wall " << wallHeight;
+        if (wall) wall->Destroy();
+        Step();
+    }
+}
+
+TEST_F(PilotPerception, HearsFromWhichSideAndHowLoudButNotFromWhere) {
+    Play();
+    float lastLoudness = 2;
+    for (const Vec3 feet : {Vec3(4, 0, 3), Vec3(-9, 0, -6), Vec3(2, 0, -20)}) {
+        const VeskBehaviour& vesk = PlaceVesk(feet);
+        Audio::PlayFollowing("vesk_talk", *vesk.eyesTrans);
+        const std::optional<Heard> heard = SoundOfVesk();
+        ASSERT_TRUE(heard);
+        const Vec3 towards = FromEuler({0, heard->bearing, 0}) * Axis::forward;
+        EXPECT_LE(AngleBetween(towards, Flat(feet - Pilot::Eyes())), earBearingDegrees / 2 + 0.1f)
+            << fmt::format("{}", feet);
+        EXPECT_LT(heard->loudness, lastLoudness) << "farther sounds quieter";
+        lastLoudness = heard->loudness;
+        // A guess, from loudness alone, within half the distance again.
+        const float distance = glm::length(Flat(feet - Pilot::Eyes()));
+        EXPECT_NEAR(glm::length(Flat(GuessSource(*heard, Pilot::Eyes()) - Pilot::Eyes())), distance, distance / 2);
+        Audio::StopEverything();
     }
 }
 

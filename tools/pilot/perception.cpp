@@ -16,6 +16,7 @@
 #include "game/items/interactable_items_manager.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"
+#include "game/world/container_behaviour.h"
 #include "pilot/survey.h"
 
 namespace Pilot {
@@ -170,7 +171,10 @@ bool ClearTo(Vec3 from, const SceneObject& thing, Vec3 point, float size) {
                                     glm::distance(from, hit->point) > length - restingIn);
         if (!hit || itself) return !FoliageHides(from, itself ? hit->point : point);
         const SceneObject& prop = hit->collider->object();
-        if (prop.layer() != Layer::Named("Default") || DrawingHides(prop, from, point)) return false;
+        // An open drawer shows what lies in it, over its front.
+        const ContainerBehaviour* holder = thing.IsBelow(prop) ? prop.Get<ContainerBehaviour>() : nullptr;
+        const bool openAround = holder && holder->state != ContainerState::CLOSED;
+        if (!openAround && (prop.layer() != Layer::Named("Default") || DrawingHides(prop, from, point))) return false;
         lookedPast.push_back(hit->collider.get());
     }
     return false;

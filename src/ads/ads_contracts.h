@@ -36,6 +36,9 @@ public:
     virtual bool IsAOALoaded() const = 0;
     virtual bool IsIVLoaded() const = 0;
     virtual bool IsRVLoaded() const = 0;
+    /// No rewarded video is loaded, but one is on its way: the SDK has not answered its start, or it has and the
+    /// last load has not failed. False when none can be had.
+    virtual bool IsRVLoading() const = 0;
 };
 
 /// One format.

@@ -88,11 +88,26 @@ bool MediationAdsManager::IsRVLoaded() const {
     return IsLoaded(AdFormat::Rewarded);
 }
 
+bool MediationAdsManager::IsRVLoading() const {
+    return !rvFailed_ && !IsRVLoaded() && Sdk::AdMediation().Format(AdFormat::Rewarded);
+}
+
+void MediationAdsManager::OnCreate() {
+    AdsManagerBase::OnCreate();
+    Sdk::IAdMediation& mediation = Sdk::AdMediation();
+    mediation.started.Subscribe(this, [this](bool success, const Sdk::AdError&) { rvFailed_ = !success; });
+    if (Sdk::IAdFormat* rewarded = mediation.Format(AdFormat::Rewarded)) {
+        rewarded->loaded.Subscribe(this, [this](const Sdk::Ad&) { rvFailed_ = false; });
+        rewarded->loadFailed.Subscribe(this, [this](const Sdk::Ad&, const Sdk::AdError&) { rvFailed_ = true; });
+    }
+}
+
 void MediationAdsManager::OnLoadIV() {
     Load(AdFormat::Interstitial);
 }
 
 void MediationAdsManager::OnLoadRV() {
+    rvFailed_ = false;
     Load(AdFormat::Rewarded);
 }
 

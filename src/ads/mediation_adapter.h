@@ -14,12 +14,16 @@ public:
     bool IsAOALoaded() const override;
     bool IsIVLoaded() const override;
     bool IsRVLoaded() const override;
+    bool IsRVLoading() const override;
 
 private:
+    void OnCreate() override;
     void OnLoadIV() override;
     void OnLoadRV() override;
 
     Ref<IAdsInitializer> adsInitializer;
+    /// The SDK's last word on rewarded videos was a failure: of its start, or of a load.
+    bool rvFailed_ = false;
 };
 
 class MediationInitializer : public AdsInitializerBase {

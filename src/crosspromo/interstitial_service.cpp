@@ -20,10 +20,8 @@ bool IsVideo(const Campaign& campaign) {
 
 /// The address is the server's word, so it gets less than the game's own links do.
 void OpenTarget(const std::string& url) {
-    const std::string lowered = Lowered(url);
-    const bool allowed =
-        lowered.starts_with("http://") || lowered.starts_with("https://") || lowered.starts_with("market://");
-    if (allowed) {
+    const auto kind = Links::KindOf(url);
+    if (kind == Links::Kind::web || kind == Links::Kind::store) {
         Links::Open(url);
     } else {
         Log::Warning("[InterstitialService] A click opens only web and store addresses");

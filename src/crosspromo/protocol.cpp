@@ -51,8 +51,13 @@ WebRequest Bounded(WebRequest request, std::size_t maxBytes = largestReply) {
     return request;
 }
 
+/// Before a registration has brought a token, the request goes without the header rather than with an empty one.
 WebRequest Authorized(WebRequest request, std::size_t maxBytes = largestReply) {
-    return Bounded(std::move(request), maxBytes).SetHeader("Authorization", "Bearer " + TokenManager::GetToken());
+    request = Bounded(std::move(request), maxBytes);
+    if (const std::string& token = TokenManager::GetToken(); !token.empty()) {
+        request.SetHeader("Authorization", "Bearer " + token);
+    }
+    return request;
 }
 
 /// Leaves out those of the named fields that are empty.

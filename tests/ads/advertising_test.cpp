@@ -141,6 +141,32 @@ TEST_F(Advertising, NothingShowsBeforeTheStartOrAfterAFailedOne) {
     EXPECT_THAT(refusals, ElementsAre("NotCached", "NotCached"));
 }
 
+TEST_F(Advertising, AVideoIsOnItsWayUntilItHasLoadedOrCannotBeHad) {
+    const struct {
+        const char* mediation;
+        bool beforeTheStart;
+        bool afterIt;
+    } cases[] = {
+        {"{startFails: true}", true, false},
+        {"{rewarded: {fault: noFill}}", true, false},
+        {"{rewarded: {fault: absent}}", false, false},
+        {"{rewarded: {loadSeconds: 3}}", true, true},
+    };
+    for (const auto& [mediation, beforeTheStart, afterIt] : cases) {
+        SCOPED_TRACE(mediation);
+        Compose(mediation);
+        EXPECT_EQ(state().IsRVLoading(), beforeTheStart);
+        RunFor(2);
+        EXPECT_EQ(state().IsRVLoading(), afterIt);
+    }
+    RunFor(3);
+    ASSERT_TRUE(state().IsRVLoaded());
+    EXPECT_FALSE(state().IsRVLoading());
+    rewarded().DisplayAd("PLACE");
+    RunFor(6);
+    EXPECT_TRUE(state().IsRVLoading()) << "the next one, after the close";
+}
+
 TEST_F(Advertising, ALaterInitialiserReportsTheFirstStartsRealAnswer) {
     for (const bool fails : {false, true}) {
         Compose(fmt::format("{{startSeconds: 2, startFails: {}}}", fails));

@@ -309,6 +309,27 @@ TEST_F(CampaignTest, TheTokenIsNeitherLoggedWhenEchoedNorCarriedToAnotherHost) {
     TakeErrors();
 }
 
+TEST_F(CampaignTest, WithoutATokenTheFetchGoesAfterTheRegistrationWithNoCredential) {
+    const std::string fetch = "GET /api/v3/campaign/hollowpine?game_version=" + Application::Version();
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "no token");
+        const std::size_t before = Sent(Route::campaign).size();
+        server.ClearFaults();
+        refused ? server.SetFault(Route::registration, Fault::error)
+                : server.SetReply(Route::registration, R"({"player_id": "p", "token": ""})");
+        Launch();
+        advertising.OnInitializeAds(true);
+        if (refused) {
+            ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }));
+            EXPECT_EQ(Sent(Route::campaign).size(), before);
+            manager().ShowInterstitial("LAUNCH");
+        }
+        ASSERT_TRUE(RunUntil([&] { return Sent(Route::campaign).size() > before; }));
+        EXPECT_EQ(Sent(Route::campaign).back(), fetch);
+    }
+    TakeErrors();
+}
+
 TEST_F(CampaignTest, OverlappingLoadsShareOneDownloadAndNoneTouchesWhatIsOnScreen) {
     server.SetOffer(Offer::video);
     Launch();

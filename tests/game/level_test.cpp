@@ -310,7 +310,8 @@ TEST_F(Level, AVideoFinishesAnInteractionOrRefillsAWeaponOnlyWhenWatchedToTheEnd
 }
 
 TEST_F(Level, WithNoVideoToBeHadAnEmptyWeaponGetsWhatARunStartsWith) {
-    for (const char* services : {"adMediation: {startFails: true}", "adMediation: {rewarded: {fault: noFill}}"}) {
+    for (const char* services : {"adMediation: {startFails: true}", "adMediation: {rewarded: {fault: noFill}}",
+                                 "adMediation: {rewarded: {fault: absent}}"}) {
         SCOPED_TRACE(services);
         Relaunch(services);
         StartRun(GameScene::ALMACEN);
@@ -325,6 +326,39 @@ TEST_F(Level, WithNoVideoToBeHadAnEmptyWeaponGetsWhatARunStartsWith) {
             EXPECT_EQ(weapon.municion, startingAmount);
             EXPECT_TRUE(hud().shootButton->active() && !hud().rechargeWeaponVideoButton->active());
         }
+    }
+}
+
+TEST_F(Level, WhileTheVideoLoadsReloadingSaysSoAndWaitsForItRatherThanRefillingForFree) {
+    // Pressed at 40 s, some 5 s before the first video has loaded, or failed to.
+    constexpr double pressedAt = 40;
+    const struct {
+        const char* rewarded;
+        int ammunition;
+        const char* toast;
+    } cases[] = {
+        {"{loadSeconds: 45}", 5, ""},
+        {"{loadSeconds: 45, fault: noFill}", 3, ""},
+        {"{loadSeconds: 100}", 0, "message_video_later"},
+    };
+    for (const auto& [rewarded, ammunition, toast] : cases) {
+        SCOPED_TRACE(rewarded);
+        Relaunch(fmt::format("adMediation: {{rewarded: {}}}", rewarded));
+        StartRun(GameScene::ALMACEN);
+        Take(PuzleItemName::TIRACHINAS);
+        auto& slingshot = dynamic_cast<WeaponBehaviour&>(Item(PuzleItemName::TIRACHINAS));
+        for (int shot = 0; shot < 3; ++shot) Send("shoot_clickbutton");
+        ASSERT_TRUE(RunUntil([&] { return Time::RealNow() >= pressedAt; }));
+        ASSERT_TRUE(container().Resolve<IAdsManager>().IsRVLoading());
+
+        Send("rechargeshoot_clickbutton");
+        RunFor(0.5f);
+        EXPECT_EQ(slingshot.municion, 0);
+        EXPECT_EQ(Toast(), Translate("message_video_coming"));
+        Send("rechargeshoot_clickbutton");
+        RunFor(12);
+        EXPECT_EQ(slingshot.municion, ammunition);
+        EXPECT_EQ(Toast(), *toast ? Translate(toast) : "");
     }
 }
 

@@ -61,18 +61,21 @@ void ParameterReader::LogResult(const std::string& parameterName, const Sdk::Eve
     Log::Info("GOT RESULT, {}: {}", parameterName, Log::Escaped(Sdk::ToText(value)));
 }
 
-void FetchIntParameterOnCloudRemoteConfigInitialized::Describe(Fields& fields) {
-    FetchParameterOnCloudRemoteConfigInitialized::Describe(fields);
-    fields("least", least_);
-    fields("most", most_);
-    fields.Expect(least_ <= most_, "most", "at least `least`");
+void AcceptedRange::Describe(Fields& fields) {
+    fields("least", least);
+    fields("most", most);
+    fields.Expect(least <= most, "most", "at least `least`");
 }
 
-bool FetchIntParameterOnCloudRemoteConfigInitialized::Accepts(const std::string& parameterName,
-                                                              const int& value) const {
-    if (value >= least_ && value <= most_) return true;
-    Log::Warning("Remote value {} = {} is refused: it must lie from {} to {}", parameterName, value, least_, most_);
+bool AcceptedRange::Accepts(const std::string& parameterName, int value) const {
+    if (value >= least && value <= most) return true;
+    Log::Warning("Remote value {} = {} is refused: it must lie from {} to {}", parameterName, value, least, most);
     return false;
+}
+
+void FetchIntParameterOnCloudRemoteConfigInitialized::Describe(Fields& fields) {
+    FetchParameterOnCloudRemoteConfigInitialized::Describe(fields);
+    range_.Describe(fields);
 }
 
 void DoOnFetchBoolParameterOnCloudRemoteConfig::OnCreate() {

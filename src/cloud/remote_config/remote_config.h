@@ -9,6 +9,16 @@
 /// A remote value reaches its setting through two components on one object: a reader, which names it, and an action.
 namespace Zavrolen::Data::Cloud::RemoteConfig {
 
+/// The numbers that the game lives with, from `least` to `most`.
+struct AcceptedRange {
+    void Describe(Fields& fields);
+    /// False, with a warning that names the remote value, when the value lies outside.
+    bool Accepts(const std::string& parameterName, int value) const;
+
+    int least = std::numeric_limits<int>::min();
+    int most = std::numeric_limits<int>::max();
+};
+
 class ICloudRemoteConfigInitializer {
 public:
     virtual ~ICloudRemoteConfigInitializer() = default;
@@ -133,10 +143,11 @@ public:
     void Describe(Fields& fields) override;
 
 private:
-    bool Accepts(const std::string& parameterName, const int& value) const override;
+    bool Accepts(const std::string& parameterName, const int& value) const override {
+        return range_.Accepts(parameterName, value);
+    }
 
-    int least_ = std::numeric_limits<int>::min();
-    int most_ = std::numeric_limits<int>::max();
+    AcceptedRange range_;
 };
 class FetchStringParameterOnCloudRemoteConfigInitialized
     : public FetchParameterOnCloudRemoteConfigInitialized<std::string> {};

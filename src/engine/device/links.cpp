@@ -38,13 +38,27 @@ bool IsWellFormed(std::string_view url) {
     return true;
 }
 
-bool IsAllowed(const std::string& url) {
-    if (!IsWellFormed(url)) return false;
-    for (const std::string_view scheme : {"http://", "https://", "mailto:", "market://"}) {
-        const bool hasHost = !scheme.ends_with("//") || url.find_first_of("/?#", scheme.size()) != scheme.size();
-        if (url.size() > scheme.size() && strncasecmp(url.c_str(), scheme.data(), scheme.size()) == 0) return hasHost;
+struct Scheme {
+    std::string_view prefix;
+    Kind kind;
+};
+
+constexpr Scheme schemes[] = {
+    {"http://", Kind::web}, {"https://", Kind::web}, {"mailto:", Kind::mail}, {"market://", Kind::store}};
+
+const Scheme* SchemeOf(std::string_view url) {
+    for (const Scheme& scheme : schemes) {
+        const std::string_view prefix = scheme.prefix;
+        if (url.size() >= prefix.size() && strncasecmp(url.data(), prefix.data(), prefix.size()) == 0) return &scheme;
     }
-    return false;
+    return nullptr;
+}
+
+bool IsAllowed(const std::string& url) {
+    const Scheme* scheme = SchemeOf(url);
+    if (!scheme || url.size() == scheme->prefix.size() || !IsWellFormed(url)) return false;
+    const std::size_t after = scheme->prefix.size();
+    return !scheme->prefix.ends_with("//") || url.find_first_of("/?#", after) != after;
 }
 
 }  // namespace
@@ -58,6 +72,11 @@ bool Open(const std::string& url) {
     if (!state().openForReal || SDL_OpenURL(url.c_str()) == 0) return true;
     Log::Warning("Could not open {}: {}", url, SDL_GetError());
     return false;
+}
+
+std::optional<Kind> KindOf(std::string_view url) {
+    const Scheme* scheme = SchemeOf(url);
+    return scheme ? std::optional(scheme->kind) : std::nullopt;
 }
 
 void SetOpenForReal(bool enabled) {

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
 
 namespace Engine::Links {
 
-/// Hands a well-formed http, https, mailto or market address to the system, without a shell. Anything else is
-/// refused with a warning.
+/// What an address is for, by its scheme: http or https, mailto, market.
+enum class Kind { web, mail, store };
+
+/// Hands a well-formed address of one of these kinds to the system, without a shell. Anything else is refused with a
+/// warning.
 bool Open(const std::string& url);
+/// The kind that the address's scheme names, whether or not the rest of it is well formed.
+std::optional<Kind> KindOf(std::string_view url);
 
 /// Until the application switches this on, Open only records, so that no test or pilot starts a browser.
 void SetOpenForReal(bool enabled);

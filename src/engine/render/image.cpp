@@ -37,19 +37,19 @@ std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t coun
 }
 
 // The sizes come from the headers, so that a small file cannot make the decoder ask for gigabytes.
-std::optional<std::uint32_t> LongerSideOfPng(std::string_view bytes) {
+std::optional<Image::Header> PngHeader(std::string_view bytes) {
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
-    return std::max(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+    return Image::Header{"PNG", BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4)};
 }
 
-std::optional<std::uint32_t> LongerSideOfJpeg(std::string_view bytes) {
+std::optional<Image::Header> JpegHeader(std::string_view bytes) {
     for (std::size_t at = 2; at + 9 <= bytes.size() && bytes[at] == '\xFF';) {
         const std::uint32_t marker = BigEndian(bytes, at + 1, 1);
         const bool startsFrame = (marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startsFrame) {
             // The decoder would pad a file that was cut short with grey.
             if (bytes.find("\xFF\xD9", at) == std::string_view::npos) return std::nullopt;
-            return std::max(BigEndian(bytes, at + 5, 2), BigEndian(bytes, at + 7, 2));
+            return Image::Header{"JPEG", BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2)};
         }
         // Markers without a length do not belong here, and the decoder would read on where this walk skips.
         if (marker < 0xC0 || (marker >= 0xD0 && marker <= 0xDA)) return std::nullopt;
@@ -58,18 +58,25 @@ std::optional<std::uint32_t> LongerSideOfJpeg(std::string_view bytes) {
     return std::nullopt;
 }
 
+bool IsPng(std::string_view bytes) {
+    return bytes.starts_with("\x89PNG\r\n\x1A\n");
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, ToPixel(fill.rgba())) {}
 
 std::optional<Image> Image::Decode(std::string_view bytes, int sideBound) {
-    const bool png = bytes.starts_with("\x89PNG\r\n\x1A\n");
-    if (!png && !bytes.starts_with("\xFF\xD8")) return std::nullopt;
-    const auto side = png ? LongerSideOfPng(bytes) : LongerSideOfJpeg(bytes);
-    if (!side || *side > static_cast<std::uint32_t>(sideBound)) return std::nullopt;
+    const auto header = ReadHeader(bytes);
+    if (!header || header->longerSide() > static_cast<std::uint32_t>(sideBound)) return std::nullopt;
     const StreamPointer stream = Open(bytes);
-    return Adopt(png ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
+    return Adopt(IsPng(bytes) ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
+}
+
+std::optional<Image::Header> Image::ReadHeader(std::string_view bytes) {
+    if (IsPng(bytes)) return PngHeader(bytes);
+    return bytes.starts_with("\xFF\xD8") ? JpegHeader(bytes) : std::nullopt;
 }
 
 std::optional<Image> Image::FromSvg(std::string_view svg, int width, int height) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,8 +29,19 @@ struct Image {
     Image() = default;
     Image(int width, int height, Color fill = Color::clear);
 
+    /// What a PNG's or JPEG's header says, read without decoding anything.
+    struct Header {
+        const char* format;
+        std::uint32_t width;
+        std::uint32_t height;
+
+        std::uint32_t longerSide() const { return std::max(width, height); }
+    };
+
     /// Nothing for what is not a whole PNG or JPEG, or has a side over the bound. Safe for bytes from outside.
     static std::optional<Image> Decode(std::string_view bytes, int sideBound = largestSide);
+    /// Nothing for what is neither a PNG nor a whole JPEG.
+    static std::optional<Header> ReadHeader(std::string_view bytes);
     /// Fits the drawing into that size, keeping its proportions; a side of 0 follows from the other, or from the
     /// drawing's own size.
     static std::optional<Image> FromSvg(std::string_view svg, int width = 0, int height = 0);

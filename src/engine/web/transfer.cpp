@@ -27,6 +27,15 @@ std::string HostsWithoutProxy() {
     return fmt::format("localhost,127.0.0.1,::1,{}", usual ? usual : "");
 }
 
+std::string WhyUnusable(std::string_view image) {
+    const auto header = Image::ReadHeader(image);
+    if (!header || header->longerSide() <= Image::largestSide) {
+        return "The reply is not a PNG or JPEG image of a usable size";
+    }
+    return fmt::format("The reply is a {} image of {} x {} pixels, too large: its sides may be at most {}",
+                       header->format, header->width, header->height, Image::largestSide);
+}
+
 }  // namespace
 
 Transfer::Transfer(CURLM* multi, WebRequest request) : multi_(multi), request_(std::move(request)) {
@@ -136,7 +145,7 @@ void Transfer::Deliver() {
     }
     if (request_.download == WebRequest::Download::Image) {
         std::optional<Image> image = Image::Decode(response_.body);
-        if (!image) return Fail(Result::DataError, "The reply is not a PNG or JPEG image of a usable size");
+        if (!image) return Fail(Result::DataError, WhyUnusable(response_.body));
         response_.image = std::make_shared<Image>(std::move(*image));
     }
     response_.result = Result::Success;

@@ -62,6 +62,7 @@ void GamePlayController::Describe(Fields& fields) {
     fields("van_gameplay", van_gameplay);
     fields("logEnabled", logEnabled);
     fields.Inject(adsRVDisplayer);
+    fields.Inject(adsManager);
 }
 
 void GamePlayController::OnCreate() {

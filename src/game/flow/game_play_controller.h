@@ -129,9 +129,12 @@ private:
     Routine MakeAnimationTransition(AnimationActionData data);
     void OnFocusChanged(bool focused);
     void Trace(const std::string& line) const;
+    Task<bool> WaitForTheVideo();
 
     GameplayState gameplayState_ = GameplayState::Starting;
     Ref<IAdsRVDisplayer> adsRVDisplayer;
+    Ref<IAdsManager> adsManager;
+    bool waitingForVideo_ = false;
 };
 
 }  // namespace Game

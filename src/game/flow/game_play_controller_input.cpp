@@ -13,6 +13,7 @@
 #include "game/player/player_interaction.h"
 #include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/messages_manager.h"
 #include "game/ui/windows.h"
 #include "game/world/use_animation_action.h"
 
@@ -23,6 +24,9 @@ using Zavrolen::Monetization::Ads::AdCachePlacementInfo;
 
 constexpr float backToMenuFadeSeconds = 0.5f;
 constexpr float toStartPointSeconds = 0.25f;
+// As long as an advertisement has to open once it is asked for.
+constexpr float videoWaitSeconds = 10;
+constexpr float laterMessageSeconds = 4;
 
 Ref<InteractableItem> InteractionTarget() {
     const Ref<PlayerInteraction> ray = PlayerInteraction::instance;
@@ -67,8 +71,10 @@ void GamePlayController::OnClickDrop() {
 
 Task<> GamePlayController::OnClickRechargeWeapon() {
     AdCachePlacementInfo video{.placementName = "RECHARGE_WEAPON"};
+    if (adsManager->IsRVLoading() && !co_await WaitForTheVideo()) co_return;
     if (!adsRVDisplayer->CanDisplayAd(video.placementName)) {
-        // As on a phone offline. Only a shot opens the garage's shutter, and a run is never to be lost for want of one.
+        // No video can be had, as on a phone offline. Only a shot opens the garage's shutter, and a run is never to be
+        // lost for want of one.
         if (const auto weapon = CarriedWeapon()) weapon->OnRechargeWithoutVideo();
         co_return;
     }
@@ -78,6 +84,27 @@ Task<> GamePlayController::OnClickRechargeWeapon() {
 
     if (!co_await adsRVDisplayer->DisplayAd(video)) co_return;
     if (const auto weapon = CarriedWeapon()) weapon->OnRechargeWithVideo();
+}
+
+/// A press while the video is still loading is answered at once, and the video follows when it comes. False when it
+/// did not come in time, or the button went meanwhile: a dropped weapon, a hiding place, a window or a cut-scene.
+Task<bool> GamePlayController::WaitForTheVideo() {
+    if (std::exchange(waitingForVideo_, true)) co_return false;
+    MessagesManager& toast = *MessagesManager::instance;
+    toast.ShowLocalizedMessage("message_video_coming", videoWaitSeconds);
+    const double giveUpAt = Time::RealNow() + videoWaitSeconds;
+    const auto pressable = [] {
+        return GameUIManager::instance->rechargeWeaponVideoButton->active() && Time::Scale() > 0;
+    };
+    co_await WaitUntil([&] { return !adsManager->IsRVLoading() || !pressable() || Time::RealNow() >= giveUpAt; });
+    waitingForVideo_ = false;
+
+    if (pressable() && adsManager->IsRVLoading()) {
+        toast.ShowLocalizedMessage("message_video_later", laterMessageSeconds);
+        co_return false;
+    }
+    toast.HideMessage();
+    co_return pressable();
 }
 
 void GamePlayController::ShootTirachinas() {

@@ -11,16 +11,12 @@ namespace {
 
 constexpr int defaultLives = 2;
 constexpr int defaultWaitSeconds = 3;
-// What the game lives with: the heart's label holds two digits, and a longer countdown reads as a hang.
-constexpr int mostLives = 99;
-constexpr int mostWaitSeconds = 10;
 
-/// The value of the key when it lies from 0 to `most`; otherwise, with a warning, `current`.
-int Sensible(const Sdk::IOnlineServices& services, const char* key, int fallback, int most, int current) {
+/// The value of the key when the game lives with it; otherwise, with a warning, `current`.
+int Accepted(const Sdk::IOnlineServices& services, const char* key, int fallback, const AcceptedRange& range,
+             int current) {
     const int value = services.GetInt(key, fallback);
-    if (value >= 0 && value <= most) return value;
-    Log::Warning("Remote value {} = {} is refused: it must lie from 0 to {}", key, value, most);
-    return current;
+    return range.Accepts(key, value) ? value : current;
 }
 
 std::string TextAt(const nlohmann::json& record, std::string_view key) {
@@ -34,6 +30,8 @@ void RemoteConfigManager::Describe(Fields& fields) {
     fields("keys", keys);
     fields("livesAmount", livesAmount);
     fields("extraLife_WaitTime", extraLife_WaitTime);
+    fields.Required("livesRange", livesRange);
+    fields.Required("extraLife_WaitTimeRange", extraLife_WaitTimeRange);
 }
 
 void RemoteConfigManager::OnCreate() {
@@ -66,9 +64,9 @@ void RemoteConfigManager::ApplyRemoteSettings(const Sdk::ConfigResponse& respons
     }
     const Sdk::IOnlineServices& services = Sdk::OnlineServices();
     for (const std::string& key : keys) UpdateTermFromJson(services.GetJson(key, "{}"));
-    livesAmount = Sensible(services, "lives_amount", defaultLives, mostLives, livesAmount);
+    livesAmount = Accepted(services, "lives_amount", defaultLives, livesRange, livesAmount);
     extraLife_WaitTime =
-        Sensible(services, "extralife_waittime", defaultWaitSeconds, mostWaitSeconds, extraLife_WaitTime);
+        Accepted(services, "extralife_waittime", defaultWaitSeconds, extraLife_WaitTimeRange, extraLife_WaitTime);
 }
 
 void RemoteConfigManager::UpdateTermFromJson(const std::string& json) {

@@ -86,6 +86,10 @@ TEST_F(WebRequests, DownloadImagesAndWholeFilesOnly) {
     const WebResponse picture = Fetch(WebRequest::GetImage(server.Url("/a.png")));
     ASSERT_TRUE(picture.image);
     EXPECT_EQ(picture.image->size(), IVec2(3, 2));
+    ASSERT_TRUE(Image(Image::largestSide + 1, 2).SavePng(scratchDir() / "wide.png"));
+    server.On("/wide.png", {.body = *Files::Read(scratchDir() / "wide.png")});
+    EXPECT_EQ(Fetch(WebRequest::GetImage(server.Url("/wide.png"))).error,
+              "The reply is a PNG image of 4097 x 2 pixels, too large: its sides may be at most 4096");
 
     EXPECT_FALSE(Fetch(WebRequest::GetFile(server.Url("/missing"), DataFolder() / "copy")).ok());
     // Neither the file nor a part of it.

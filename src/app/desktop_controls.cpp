@@ -32,17 +32,23 @@ void DesktopControls::OnUpdate() {
     }
 
     const Ref<PlayerController> body = PlayerController::instance;
-    if (body && body != knownBody_) body->mobileInput = Input::TouchMode();
-    knownBody_ = body;
+    // Whatever swapped the controls, the body plays with the ones in use.
+    if (body) body->mobileInput = Input::TouchMode();
 
     const bool inMap = body && GameManager::instance && GameManager::instance->CurrentScene() != GameScene::MENU;
     const SceneObject* cover = inMap ? Cover() : nullptr;
     // A frame late, or the click that closes a window would also use whatever is behind it.
     const bool inReach = inMap && !cover;
-    if (std::exchange(worldWasInReach_, inReach) && inReach) Play(*body);
+    if (std::exchange(worldWasInReach_, inReach) && inReach) {
+        Play(*body);
+    } else if (Input::WasPressed(Key::F1)) {
+        // Where the body's keys are not read, in the menu, behind a window or in a cut-scene, F1 swaps all the same.
+        Input::SetTouchMode(!Input::TouchMode());
+        if (body) body->mobileInput = Input::TouchMode();
+    }
 
     const bool fading = cover && cover->GetAbove<TransitionManager>();
-    Input::SetCursorLocked((inReach || fading) && !body->mobileInput);
+    Input::SetCursorLocked((inReach || fading) && !Input::TouchMode());
 }
 
 void DesktopControls::Play(PlayerController& body) {

@@ -16,7 +16,6 @@ private:
     void OnUpdate() override;
     void Play(Game::PlayerController& body);
 
-    Engine::Ref<Game::PlayerController> knownBody_;
     bool worldWasInReach_ = false;
     bool looking_ = false;
 };

@@ -1,9 +1,11 @@
+#include "app/desktop_controls.h"
 #include "engine/ui/ui.h"
 #include "game/ads/extra_life.h"
 #include "game/ads/ghost_mode.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/simple_smooth_mouse_look.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/windows.h"
 #include "pilot/hands.h"
@@ -134,15 +136,34 @@ TEST_F(DesktopControlsTest, ADoubleClickOrTapOnPlayOpensTheModesWithoutChoosingO
     }
 }
 
-TEST_F(DesktopControlsTest, TheHudFollowsASwapOfControls) {
+TEST_F(DesktopControlsTest, F1SwapsTheControlsWholeWhereverItIsPressed) {
+    const auto expectControls = [&](bool touch, const char* after) {
+        SCOPED_TRACE(after);
+        const GameUIManager& hud = *GameUIManager::instance;
+        const SceneObject& stick = *hud.joystick;
+        const SceneObject& keyCap = hud.pauseButton->GetBelow<App::ShownWithControls>()->object();
+        EXPECT_EQ(Ui::IsShown(stick) && Ui::CanPress(stick), touch);
+        EXPECT_NE(Ui::IsShown(keyCap), touch);
+        EXPECT_NE(Input::CursorLocked(), touch);
+
+        const float yaw = SimpleSmoothMouseLook::instance->desiredX;
+        Input::Push(Raw::MouseMove{Vec2(Screen::Size()) * 0.5f, {40, 0}});
+        session.Wait(0.1f);
+        EXPECT_NE(SimpleSmoothMouseLook::instance->desiredX != yaw, touch) << "the mouse turns the view";
+    };
+
+    Tap(Key::F1);
     EnterMap();
-    const SceneObject& stick = *GameUIManager::instance->joystick;
-    EXPECT_FALSE(Ui::IsShown(stick) || Ui::CanPress(stick));
+    expectControls(true, "F1 in the menu");
     Tap(Key::F1);
-    EXPECT_TRUE(Ui::IsShown(stick) && Ui::CanPress(stick));
-    EXPECT_FALSE(Input::CursorLocked());
-    Tap(Key::F1);
-    EXPECT_TRUE(Input::CursorLocked());
+    expectControls(false, "F1 in play");
+    for (const bool touch : {true, false}) {
+        Tap(Key::Escape);
+        ASSERT_TRUE(Paused());
+        Tap(Key::F1);
+        Tap(Key::Escape);
+        expectControls(touch, "F1 behind the pause window");
+    }
 }
 
 }  // namespace

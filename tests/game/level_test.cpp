@@ -574,6 +574,25 @@ TEST_F(Tutorial, TheStepsMessageComesBackAfterAnotherMessageACutSceneOrACapture)
     EXPECT_EQ(Toast(), Translate("tutorial_message_11")) << "after a capture";
 }
 
+TEST_F(Tutorial, ASwapOfControlsRewordsTheStepsMessageShowingWaitingOrStanding) {
+    using enum TutorialStepName;
+    StartRun();
+    Expect(LOOK_AROUND, "tutorial_message_1_desktop");
+    Input::SetTouchMode(true);
+    Step();
+    EXPECT_EQ(Toast(), Translate("tutorial_message_1")) << "showing";
+
+    TutorialController::instance->OnEndStep(LOOK_AROUND);
+    Input::SetTouchMode(false);
+    Expect(OPEN_WINDOW, "tutorial_message_2_desktop");
+
+    MessagesManager::instance->ShowLocalizedMessage("message_too_high", 2);
+    Step();
+    Input::SetTouchMode(true);
+    RunFor(3);
+    EXPECT_EQ(Toast(), Translate("tutorial_message_2")) << "standing";
+}
+
 TEST_F(Level, TheFirstMapIsAsItWasLeftAfterACapture) {
     StartRun();
     level().OnMakePuzleAction(PuzleName::OPEN_START_ROOM_WINDOW, false);

@@ -54,6 +54,14 @@ void InputState::BeginFrame() {
     }
 }
 
+void InputState::SetTouchMode(bool on) {
+    if (std::exchange(touchMode, on) == on) return;
+    // Its release would come as the other kind of pointer, and leave a stick or a button held for good. A pointer
+    // that vanishes ends its gesture unfinished.
+    buttons.held.reset();
+    std::erase_if(touches, [](const Touch& touch) { return touch.id == mouseFinger; });
+}
+
 bool InputState::Apply(const Raw::KeyChange& event) {
     return keys.Set(static_cast<int>(event.key), event.down);
 }
@@ -190,7 +198,7 @@ bool TouchMode() {
 }
 
 void SetTouchMode(bool touchMode) {
-    State().touchMode = touchMode;
+    State().SetTouchMode(touchMode);
 }
 
 bool HasFocus() {

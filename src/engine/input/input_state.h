@@ -21,6 +21,9 @@ public:
 
     InputState();
 
+    /// The mouse acts as a finger while it is on.
+    void SetTouchMode(bool on);
+
     std::deque<RawEvent> queue;
     /// Raised at the start of a frame, for the window to add its events.
     Event<> polling;

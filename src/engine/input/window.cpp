@@ -117,7 +117,7 @@ bool Window::Drawing() {
     return window && window->drawing_;
 }
 
-unsigned Window::Framebuffer() {
+unsigned Window::WaitForFramebuffer() {
     Window* window = Runtime::TryGet<Window>();
     if (window && window->presenter_) window->presenter_->WaitUntilShown();
     return 0;

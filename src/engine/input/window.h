@@ -42,11 +42,12 @@ public:
     /// Lets a long unattended run draw only the frames that it wants a picture of.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
 
-    /// The window's framebuffer, once it can be drawn into: the frame before may still be being shown.
-    static unsigned Framebuffer();
+    /// Where frames are shown from a thread of their own, waits until the frame before has been shown; then gives the
+    /// window's framebuffer to draw into.
+    static unsigned WaitForFramebuffer();
     /// Whether the context is Mesa's software rasteriser, which shades on the processor's threads.
     static bool DrawsInSoftware();
-    /// Whether frames are shown while the next is drawn, so that asking for the framebuffer early may wait.
+    /// Whether frames are shown while the next is drawn, so that WaitForFramebuffer early in a frame may wait.
     static bool ShowsMeanwhile();
 
     bool HasTouchScreen() const;

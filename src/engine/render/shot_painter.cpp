@@ -240,24 +240,24 @@ GpuMesh ShotPainter::Upload(Geometry geometry, bool scenery) {
 }
 
 void ShotPainter::PaintInto(std::optional<unsigned> into, const Shot& shot, IVec2 size) {
-    // The window may still be showing the frame before, and asking for it waits until it has. So it is asked for
-    // only once the world has been sent, which is then painted aside even where it could go straight in.
-    const auto framebuffer = [&] { return into ? *into : Window::Framebuffer(); };
+    // The window may still be showing the frame before. So it is waited for only once the world has been sent, which
+    // is then painted aside even where it could go straight in.
+    const auto waitForFramebuffer = [&] { return into ? *into : Window::WaitForFramebuffer(); };
     const QualityLevel& level = qualityLevels[shot.quality];
     const IVec2 reducedSize = glm::max(IVec2(Vec2(size) * level.resolution), 1);
     const bool straightIn = reducedSize == size && !level.smoothEdges && (into || !Window::ShowsMeanwhile());
     if (shot.things.empty() || straightIn) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, waitForFramebuffer());
         Paint(shot, size);
     } else if (!level.smoothEdges) {
         between_.Bind(reducedSize);
         Paint(shot, reducedSize);
-        Blit(between_.framebuffer.id(), reducedSize, framebuffer(), size);
+        Blit(between_.framebuffer.id(), reducedSize, waitForFramebuffer(), size);
     } else if (software_) {
         // Multisampling alone would cost a software rasteriser more than the rest of the frame.
         between_.Bind(size);
         Paint(shot, size);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, waitForFramebuffer());
         SmoothEdges(between_);
     } else {
         multisampled_.Bind(size, multisamples);
@@ -265,7 +265,7 @@ void ShotPainter::PaintInto(std::optional<unsigned> into, const Shot& shot, IVec
         // The window's own format need not be one that samples can be resolved into.
         between_.Bind(size);
         Blit(multisampled_.framebuffer.id(), size, between_.framebuffer.id(), size);
-        Blit(between_.framebuffer.id(), size, framebuffer(), size);
+        Blit(between_.framebuffer.id(), size, waitForFramebuffer(), size);
     }
 }
 
@@ -293,7 +293,7 @@ Image ShotPainter::PaintImage(const Shot& shot, IVec2 size) {
 }
 
 Image ShotPainter::ReadScreen(IVec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, Window::Framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, Window::WaitForFramebuffer());
     Image image = ReadPixels(size);
     for (Pixel& pixel : image.pixels) pixel.a = 255;
     return image;

@@ -90,7 +90,7 @@ void Painter::ApplyState() const {
     const IVec2 screen = Screen::Size();
     const IVec2 corner = glm::round(clip_.min);
     const IVec2 extent = glm::max(IVec2(glm::round(clip_.max)) - corner, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, Window::Framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, Window::WaitForFramebuffer());
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -97,6 +97,18 @@ void TutorialController::OnCreate() {
     KeepAcrossScenes(*this);
 }
 
+void TutorialController::OnLateUpdate() {
+    // The controls can be swapped while a step's message shows.
+    const bool touch = Input::TouchMode();
+    if (std::exchange(touchMode_, touch).value_or(touch) == touch) return;
+    for (const TutorialStep& step : steps) {
+        if (step.desktopMessageKey.empty()) continue;
+        const auto& [from, to] = touch ? std::tie(step.desktopMessageKey, step.messageKey)
+                                       : std::tie(step.messageKey, step.desktopMessageKey);
+        MessagesManager::instance->Reword(from, to);
+    }
+}
+
 const TutorialStep* TutorialController::currentStep() const {
     return currentStepID < std::ssize(steps) ? &steps[currentStepID] : nullptr;
 }

@@ -45,7 +45,10 @@ public:
 
 private:
     void OnCreate() override;
+    void OnLateUpdate() override;
     void ApplyEndEffects(const TutorialStep& step);
+
+    std::optional<bool> touchMode_;
 };
 
 }  // namespace Game

@@ -43,7 +43,7 @@ void MessagesManager::OnLateUpdate() {
     if (msgContent->activeSelf()) {
         PlaceAtBottom(WindowIsUp());
     } else if (StandingMessageIsDue()) {
-        Show(Localization::Translate(standingKey_), untilHidden);
+        Show(standingKey_, Localization::Translate(standingKey_), untilHidden);
     }
 }
 
@@ -71,19 +71,29 @@ void MessagesManager::PlaceAtBottom(bool bottom) {
 void MessagesManager::ShowLocalizedMessage(const std::string& key, float duration, float delay) {
     // Timed out, the standing message would only blink and come straight back.
     if (key == standingKey_) duration = untilHidden;
-    if (delay <= 0) return Show(Localization::Translate(key), duration);
+    if (delay <= 0) return Show(key, Localization::Translate(key), duration);
     CancelCall("ShowLater");
-    CallLater("ShowLater", delay, [=, this] { ShowLocalizedMessage(key, duration); });
+    laterKey_ = key;
+    CallLater("ShowLater", delay, [=, this] { ShowLocalizedMessage(laterKey_, duration); });
 }
 
 void MessagesManager::ShowLocalizedMessageWithReplace(const std::string& key, const std::string& replace,
                                                       float duration, float delay) {
-    if (delay <= 0) return Show(Localization::Translate(key, replace), duration);
+    if (delay <= 0) return Show("", Localization::Translate(key, replace), duration);
     CancelCall("ShowLaterWithReplace");
     CallLater("ShowLaterWithReplace", delay, [=, this] { ShowLocalizedMessageWithReplace(key, replace, duration); });
 }
 
-void MessagesManager::Show(std::string text, float duration) {
+void MessagesManager::Reword(const std::string& from, const std::string& to) {
+    if (standingKey_ == from) standingKey_ = to;
+    if (laterKey_ == from) laterKey_ = to;
+    if (shownKey_ != from) return;
+    shownKey_ = to;
+    messageText->SetText(Localization::Translate(to));
+}
+
+void MessagesManager::Show(std::string key, std::string text, float duration) {
+    shownKey_ = std::move(key);
     messageText->SetText(std::move(text));
     msgContent->SetActive(true);
     Tweens::Kill(*canvasGroup);

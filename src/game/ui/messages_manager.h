@@ -29,6 +29,8 @@ public:
     /// message showing or waiting, no window over the world, no cut-scene.
     void SetStandingMessage(const std::string& key, float delay);
     void ClearStandingMessage() { standingKey_.clear(); }
+    /// The message of that key, showing, waiting or standing, takes the words of the other.
+    void Reword(const std::string& from, const std::string& to);
 
     Ref<SceneObject> msgContent;
     Ref<Text> messageText;
@@ -36,7 +38,8 @@ public:
 private:
     void OnCreate() override;
     void OnLateUpdate() override;
-    void Show(std::string text, float duration);
+    /// The key is empty when the text cannot be told again from it.
+    void Show(std::string key, std::string text, float duration);
     void PlaceAtBottom(bool bottom);
     bool StandingMessageIsDue() const;
 
@@ -45,6 +48,8 @@ private:
     float topPosition = 0;
     bool atBottom = false;
     std::string standingKey_;
+    std::string shownKey_;
+    std::string laterKey_;
     double standingFrom_ = 0;
 };
 

@@ -56,6 +56,24 @@ TEST_F(InputTest, InTouchModeTheMouseIsAFingerAndNoMouse) {
     EXPECT_EQ(Input::MouseDelta(), Vec2(0));
 }
 
+TEST_F(InputTest, ASwapOfControlsLetsGoOfWhatTheMouseHeld) {
+    for (const bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "held as a finger" : "held as a mouse");
+        Input::SetTouchMode(finger);
+        Input::Push(Raw::MouseMove{{10, 10}});
+        Input::Push(Raw::MouseButtonChange{MouseButton::Left, true});
+        Step(2);
+        ASSERT_EQ(Input::IsHeld(MouseButton::Left), !finger);
+        ASSERT_EQ(Input::Touches().size(), finger ? 1 : 0);
+
+        Input::SetTouchMode(!finger);
+        Input::Push(Raw::MouseButtonChange{MouseButton::Left, false});
+        Step(2);
+        EXPECT_FALSE(Input::IsHeld(MouseButton::Left));
+        EXPECT_TRUE(Input::Touches().empty());
+    }
+}
+
 TEST_F(InputTest, AWindowWhereThereIsNoDisplayRefusesToOpenUnseen) {
     // What SDL falls back on when it finds no display.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);

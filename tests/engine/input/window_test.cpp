@@ -29,7 +29,7 @@ TEST_F(WindowTest, EachFrameIsShownWholeOnceItIsDone) {
                            "uniform vec4 color;\nout vec4 result;\nvoid main() { result = color; }");
     Vec3 channels{0};
     Runtime::On(Phase::DrawInterface, this, [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, Window::Framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, Window::WaitForFramebuffer());
         glViewport(0, 0, size.x, size.y);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -47,7 +47,7 @@ TEST_F(WindowTest, EachFrameIsShownWholeOnceItIsDone) {
     for (const Vec3 lit : {Vec3(1, 0, 0), Vec3(0, 1, 1), Vec3(1, 1, 0)}) {
         channels = lit;
         Step();
-        Window::Framebuffer();  // Only once the frame has been shown.
+        Window::WaitForFramebuffer();  // Only once the frame has been shown.
         EXPECT_EQ(fmt::format("{}", display.Shown(screen / 2)), fmt::format("{}", lit * float(layers)));
     }
     Restart();  // The window closes while its display is still there.

@@ -105,6 +105,33 @@ float NavPath::Length() const {
     return length;
 }
 
+bool NavPath::Climbable(LayerMask ground) const {
+    // Fine enough that a ledge shows as one step, and not as a slope.
+    constexpr float spacing = 0.1f;
+    const float above = Walking::stepHeight + 0.05f;
+    const auto solid = [](const Collider& collider) {
+        const RigidBody* body = collider.body();
+        return !body || body->isKinematic();
+    };
+    std::optional<float> last;
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+        if (corners[i].link) {
+            last.reset();
+            continue;
+        }
+        const Vec3 from = corners[i].position, to = corners[i + 1].position;
+        const int steps = std::max(1, int(std::ceil(glm::distance(from, to) / spacing)));
+        for (int k = 0; k <= steps; ++k) {
+            const Vec3 point = glm::mix(from, to, float(k) / float(steps));
+            const auto hit =
+                Physics::Raycast(point + Axis::up * above, -Axis::up, 2 * above, ground, Triggers::Ignore, solid);
+            if (hit && last && hit->point.y - *last > Walking::stepHeight) return false;
+            if (hit) last = hit->point.y;
+        }
+    }
+    return true;
+}
+
 NavMesh::NavMesh() = default;
 
 NavMesh::~NavMesh() = default;

@@ -74,6 +74,9 @@ struct NavPath {
     bool found() const { return !corners.empty(); }
     Vec3 end() const { return corners.back().position; }
     float Length() const;
+    /// Whether a body can walk it: nowhere on the ground of those layers does it go up by more than a step at once.
+    /// The mesh joins a ledge a little higher than that with a slope, such as a carton on a pallet.
+    bool Climbable(LayerMask ground) const;
 };
 
 struct NavPathOptions {

@@ -90,6 +90,13 @@ bool ReachesFrom(Vec3 eyes, const std::vector<Vec3>& aims, const Collider& thing
     return false;
 }
 
+/// Whether the body can walk the mesh's way to the spot, which may go up a slope where there is a ledge.
+bool CanWalkTo(NavMesh& mesh, Vec3 from, Vec3 spot) {
+    constexpr float arrival = 0.2f;
+    const NavPath path = mesh.FindPath(from, spot);
+    return path.found() && glm::distance(path.end(), spot) < arrival && path.Climbable(BodyLayers());
+}
+
 }  // namespace
 
 bool CanBeTakenAgain(const Collider& thing) {
@@ -110,11 +117,17 @@ bool CanBeTakenAgain(const Collider& thing) {
 
     std::vector<NavMesh::Spot> spots = mesh->SpotsNear(from, middle, reach, standing + reach, spotSpacing);
     std::ranges::sort(spots, {}, [&](const NavMesh::Spot& spot) { return glm::length(Flat(spot.point - middle)); });
+    constexpr int mostUnwalkable = 12;
+    int unwalkable = 0;
     for (const NavMesh::Spot& spot : spots) {
         for (const float eyes : {standing, crouching}) {
             if (spot.crawl && eyes == standing) continue;
             const Vec3 eyePoint = spot.point + Axis::up * eyes;
-            if (ReachesFrom(eyePoint, aims, thing, reach) && BodyFits(spot.point, eyes, thing)) return true;
+            if (!ReachesFrom(eyePoint, aims, thing, reach) || !BodyFits(spot.point, eyes, thing)) continue;
+            if (CanWalkTo(*mesh, from, spot.point)) return true;
+            // A ledge that the body cannot climb holds many spots; past so many of them, the rest are up there too.
+            if (++unwalkable == mostUnwalkable) return false;
+            break;
         }
     }
     return false;

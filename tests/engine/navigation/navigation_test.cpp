@@ -57,6 +57,28 @@ TEST_F(Paths, OpenGroundIsCrossedInOneLineAndOnlyFixedThingsAreInTheWay) {
     EXPECT_FALSE(mesh.FindPath({0, 9, 0}, {5, 0, 0}).found());
 }
 
+TEST_F(Paths, AStepOnlyALittleTooHighIsJoinedByTheMeshButCannotBeClimbed) {
+    Ground();
+    // A pallet and, on it, a carton: the carton's top is 0.38 above the pallet, more than a step.
+    Box("Pallet", {0, 0.08f, 0}, {3, 0.16f, 3});
+    Box("Carton", {0, 0.35f, 0.5f}, {1.2f, 0.38f, 1.2f});
+    Box("Crate", {6, 0.15f, 0}, {2, 0.3f, 2});
+    auto& mesh = Spawn("NavMesh: {size: [20, 10, 20]}").Require<NavMesh>();
+    const LayerMask ground = LayerMask::All();
+    const NavPath toCarton = mesh.FindPath({0, 0, -5}, {0, 0.54f, 0.5f});
+    ASSERT_TRUE(toCarton.complete) << "the mesh has a way up";
+    EXPECT_FALSE(toCarton.Climbable(ground));
+    EXPECT_TRUE(mesh.FindPath({0, 0, -5}, {6, 0.3f, 0}).Climbable(ground)) << "a step up onto a low crate";
+    EXPECT_TRUE(mesh.FindPath({0, 0.54f, 0.5f}, {0, 0, -5}).Climbable(ground)) << "stepping down";
+
+    const auto spots = mesh.SpotsNear({0, 0, -5}, {6, 0.3f, 0}, 1.5f, 1, 0.25f);
+    ASSERT_FALSE(spots.empty());
+    for (const NavMesh::Spot& spot : spots) EXPECT_LE(glm::length(Flat(spot.point - Vec3(6, 0.3f, 0))), 1.5f);
+    EXPECT_TRUE(std::ranges::any_of(spots, [](const NavMesh::Spot& spot) { return spot.point.y > 0.25f; }))
+        << "the crate's top";
+    EXPECT_TRUE(mesh.SpotsNear({30, 0, 30}, {6, 0.3f, 0}, 1.5f, 1, 0.25f).empty()) << "from off the mesh";
+}
+
 /// Crouches for crawls, as the enemy does, and counts its steps.
 class Rambler : public PathAgent {
 public:

@@ -248,15 +248,13 @@ std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings) {
     if (!NavMesh::Current()) throw Stuck("this scene has no navigation mesh");
     const std::vector<Vec3> aims = AimPoints(target);
     std::vector<Stance> stances;
-    // Rings round it, and the walkable spots near it: rings miss a narrow way in, such as the gap between a crate and
-    // the wall that a crouching child looks along.
+    // The walkable spots near it that the body can step to: rings round it would miss a narrow way in, such as the
+    // gap between a crate and the wall, and offer the top of a carton that the mesh joins to the floor. Rings serve
+    // only where the player is off the mesh.
     std::vector<Vec3> places;
     for (const NavMesh::Spot& spot : NavMesh::Current()->SpotsNear(Feet(), MiddleOf(target), 1.5f, 3, 0.25f))
         places.push_back(spot.point);
-    for (const Vec3 ring : PlacesAround(MiddleOf(target), {0.5f, 0.8f, 1.1f, 1.5f}, {0.2f, 1.4f})) {
-        const auto near = [&](Vec3 other) { return glm::distance(other, ring) < 0.2f; };
-        if (std::ranges::none_of(places, near)) places.push_back(ring);
-    }
+    if (places.empty()) places = PlacesAround(MiddleOf(target), {0.5f, 0.8f, 1.1f, 1.5f}, {0.2f, 1.4f});
     // Room to spare for where the body really ends up, if there is any: a narrow way in leaves none.
     for (const float sway : {0.07f, 0.0f}) {
         for (const Vec3 place : places) {
@@ -275,6 +273,9 @@ std::vector<Stance> StancesToUse(const SceneObject& target, bool byCrossings) {
             }
         }
         stances = KeepReachable(std::move(stances), byCrossings);
+        std::erase_if(stances, [](const Stance& stance) {
+            return !NavMesh::Current()->FindPath(Feet(), stance.feet).Climbable(LayerMask::Of({"Default", "Barrier"}));
+        });
         if (!stances.empty()) break;
     }
     return stances;

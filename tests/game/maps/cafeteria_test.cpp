@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 #include "game/items/interactable_items_manager.h"
+#include "game/items/item_reach.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/maps/map_test.h"
 #include "game/patrol_check.h"
@@ -230,6 +231,22 @@ TEST_F(Diner, TheCodeSentBackGoesToTheLidOfItsBinWhereTheHandCanTakeItAgain) {
     player.Wait(1);
     EXPECT_LT(glm::distance(Item(Thing::CODIGO_REGISTRADORA).transform().position(), takenAt), 0.3f);
     EXPECT_NO_THROW(player.Take(Thing::CODIGO_REGISTRADORA));
+}
+
+TEST_F(Diner, WhatLiesOnTheCartonsOnThePalletIsTakenFromBesideThem) {
+    // The mesh runs up onto the cartons from the pallet, a step higher than the body can climb.
+    ArriveWithTheCan();
+    PlayLinks(player, LinksUpTo("use the card"));
+    Give(Thing::CODIGO_REGISTRADORA);
+    player.PutDown();
+    PuzleItemBehaviour& code = Item(Thing::CODIGO_REGISTRADORA);
+    code.transform().SetPosition({-1.25f, 0.6f, 10.25f});
+    player.Wait(2);
+    ASSERT_GT(code.transform().position().y, 0.5f) << "on the cartons";
+    EXPECT_TRUE(CanBeTakenAgain(code.object().Require<Collider>()));
+    player.WalkTo({-1.25f, 0.16f, 9.85f});
+    EXPECT_NO_THROW(player.Take(Thing::CODIGO_REGISTRADORA));
+    EXPECT_LT(Feet().y, 0.3f);
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ constexpr float bodyRadius = 0.24f;
 constexpr float headroom = 0.08f;
 /// Aim is taken at the middle of each of the thing's shapes and at points half-way to its corners.
 constexpr float aimShare = 0.5f;
-/// A reach counts only if it holds with the head this far to either side: nobody stands to the centimetre.
+/// A reach counts only if it holds with the head this far to either side, and this far short of the ray's length:
+/// nobody stands to the centimetre.
 constexpr float sway = 0.05f;
+constexpr float slack = 0.1f;
 
 /// Where the interaction ray may be aimed to meet the thing.
 std::vector<Vec3> AimPoints(const Collider& thing) {
@@ -72,20 +74,22 @@ bool BodyFits(Vec3 spot, float eyeHeight, const Collider& thing) {
     return true;
 }
 
-/// Whether the interaction ray from these eyes, on a body that fits there, meets the thing.
+/// Whether the interaction ray from these eyes meets the thing, and not only a sliver of it: at two of the points
+/// aimed at at least, with the head a little to either side and the eyes a little further off.
 bool ReachesFrom(Vec3 eyes, const std::vector<Vec3>& aims, const Collider& thing, float reach) {
     const PlayerInteraction& interaction = *PlayerInteraction::instance;
     const float steepest = glm::sin(glm::radians(SimpleSmoothMouseLook::pitchLimit));
+    int met = 0;
     for (const Vec3 aim : aims) {
         const Vec3 way = aim - eyes;
         const float length = glm::length(way);
-        if (length > reach || std::abs(way.y) > steepest * length) continue;
+        if (length > reach - slack || std::abs(way.y) > steepest * length) continue;
         const Vec3 side = Normalized(glm::cross(Axis::up, way)) * sway;
         const auto meets = [&](Vec3 from) {
             const auto hit = interaction.Aim(from, aim - from, reach);
             return hit && hit->collider.get() == &thing;
         };
-        if (meets(eyes) && meets(eyes + side) && meets(eyes - side)) return true;
+        if (meets(eyes) && meets(eyes + side) && meets(eyes - side) && ++met == 2) return true;
     }
     return false;
 }

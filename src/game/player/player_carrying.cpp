@@ -87,6 +87,8 @@ void PlayerController::DropItem() {
     if (const auto wall = Physics::Sweep(room, reach, glm::length(reach), solid)) {
         item.transform().SetPosition(eyes->position() + Normalized(reach) * wall->distance);
     }
+    // It may be hidden in the hand for a cut-scene or the kart, and must not be left hidden in the world.
+    item.object().SetActive(true);
     Release(item);
 
     const Vec3 aimedAt = PlayerInteraction::instance->lastHitPosition;

@@ -72,7 +72,8 @@ void PlayerInteraction::CheckInteraction() {
 
 void PlayerInteraction::UpdateInteraction() {
     GameUIManager& hud = *GameUIManager::instance;
-    if (!hasInteraction || !canInteract) {
+    // Nothing is finished by holding on while a cut-scene hides the HUD, which the player cannot see or let go of.
+    if (!hasInteraction || !canInteract || !hud.gameUIContent->activeSelf()) {
         CancelLoading();
         hud.SetInteractableText("");
         hud.DisableInteractButton();

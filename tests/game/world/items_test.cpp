@@ -2,6 +2,7 @@
 #include "game/enemy/vesk_behaviour.h"
 #include "game/items/weapons.h"
 #include "game/world/doors.h"
+#include "game/world/machines.h"
 #include "game/world/van.h"
 #include "game/world/world_test.h"
 
@@ -188,6 +189,26 @@ TEST_F(Items, NothingIsDroppedOrShotThroughAWall) {
         for (const auto& splash : Scenes::FindAll<Decal>()) EXPECT_LT(splash->transform().position().z, 0.33f);
         item->object().SetActive(false);
     }
+}
+
+TEST_F(Items, ACutSceneStopsAHeldSearchAndWhatItHidInTheHandIsNeverLeftHidden) {
+    Play();
+    Make<PapeleraBehaviour>("{template: cafeteria/bin, at: [0, 0, 1.2]}");
+    PuzleItemBehaviour& carried = Give(PALANCA);
+    UseAt({0, 0.4f, 1.2f});
+    ASSERT_TRUE(hud().loadingInteraction);
+    hud().OnEnterCutscene(false);
+    RunFor(5);
+    EXPECT_FALSE(hud().loadingInteraction);
+    EXPECT_NE(Toast(), TextOf("message_bin_empty")) << "searched through the cut-scene";
+    hud().OnExitCinematic(false);
+    EXPECT_TRUE(carried.object().active());
+
+    // As a catch does, or a machine that takes what is in the hand once loaded.
+    hud().OnEnterCutscene(false);
+    player().DropItem();
+    RunFor(1);
+    EXPECT_TRUE(carried.object().active());
 }
 
 TEST_F(Items, AnImpactIsAsLoudAsTheSurfaceIsHard) {

@@ -9,6 +9,7 @@
 #include "engine/render/model.h"
 #include "engine/scene/type_registry.h"
 #include "engine/storage/files.h"
+#include "pilot/reach.h"
 #include "pilot/routes.h"
 #include "pilot/stage.h"
 
@@ -36,6 +37,7 @@ struct Arguments {
     bool thenWin = false;
     int travels = 20;
     TourSettings tour;
+    ReachSettings reach;
 
     // Of `view`.
     std::vector<std::string> models, templates;
@@ -152,6 +154,19 @@ Outcome Look(const Arguments& arguments, const std::function<std::string(Install
     return {game.errors() == 0, members.empty() ? fmt::format(R"("pictures": {})", session.pictures()) : members};
 }
 
+Outcome RunReach(const Arguments& arguments) {
+    Installation game(arguments.options, false, arguments.verbose);
+    game.ExpectErrors(arguments.expectedErrors);
+    Session session({arguments.frameRate});
+    const ReachReport report = Reach(game, session, arguments.reach);
+    game.Stop();
+    const std::string result = game.errors() > 0    ? fmt::format("{} errors in the log", game.errors())
+                               : !report.allInReach ? "out of reach"
+                                                    : "ok";
+    return {result == "ok",
+            fmt::format(R"("result": {}, "errors": {}, {})", JsonText(result), game.errors(), report.members)};
+}
+
 /// From four sides, in one picture.
 void SavePortraits(Session& session, const std::string& name,
                    const std::function<Image(const Graphics::Portrait&)>& photograph) {
@@ -263,6 +278,27 @@ int main(int argc, char** argv) {
     });
     bench.add_option("--travels", arguments.travels, "How many further maps to load while watching the memory");
     bench.add_flag("--window", inWindow, "Frames presented to a second in a window on the display, menu and maps");
+
+    CLI::App& reach = command("reach", "Throws every carried thing about each map, and finds where it is out of reach",
+                              [&] { return RunReach(arguments); });
+    AddEnumOption<GameScene>(reach, "--only", arguments.reach.only, "One map");
+    reach
+        .add_option_function<std::vector<std::string>>(
+            "--item",
+            [&](const std::vector<std::string>& names) {
+                for (const std::string& name : names)
+                    arguments.reach.items.push_back(*FindEnumerator<PuzleItemName>(name));
+            },
+            "Only this carried thing; may be given more than once")
+        ->check(CLI::IsMember(
+            [] {
+                std::vector<std::string> names;
+                for (const PuzleItemName value : AllEnumerators<PuzleItemName>()) names.push_back(NameOf(value));
+                return names;
+            }(),
+            CLI::ignore_case));
+    reach.add_option("--sample", arguments.reach.sample, "Throws from only so many spots of each map, items in turn")
+        ->check(CLI::PositiveNumber);
 
     CLI11_PARSE(pilot, argc, argv);
     Outcome outcome;

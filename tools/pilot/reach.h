@@ -1,0 +1,75 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "pilot/installation.h"
+#include "pilot/session.h"
+
+/// Throws every carried thing about every map, and finds where it comes to rest out of a child's reach.
+namespace Pilot {
+
+struct ReachSettings {
+    std::optional<GameScene> only;
+    /// Only these carried things; all without.
+    std::vector<PuzleItemName> items;
+    /// Throws from only so many spots of each map, each spot with its own item in turn; all spots with all items at 0.
+    int sample = 0;
+};
+
+struct ReachReport {
+    bool allInReach = true;
+    std::string members;
+};
+
+ReachReport Reach(Installation& game, Session& session, const ReachSettings& settings);
+
+/// A place where the child can stand, and how.
+struct StandingSpot {
+    Vec3 feet{0};
+    bool standing = true;
+};
+
+/// The body's measures, as the player template gives them.
+struct Body {
+    float radius = 0;
+    float standingHeight = 0, crouchedHeight = 0;
+    float standingEyes = 0, crouchedEyes = 0;
+    float reach = 0;
+};
+Body PlayerBody();
+
+/// Where the body fits, standing or else crouched, on solid ground near a point of the walkable area.
+std::optional<StandingSpot> StandAt(Vec3 onMesh, const Body& body);
+
+/// Spots about every so many metres of the walkable area, and along its edges at the foot of whatever bounds it; not
+/// yet checked for being reached or for the body fitting.
+std::vector<Vec3> SpotsOfMesh(float spacing);
+
+/// Whether the interaction ray from this spot, standing or crouched, meets the object before anything else.
+bool ReachesFrom(const StandingSpot& spot, const SceneObject& thing, const Body& body);
+
+/// Where in the loaded map the child can stand, having come in at its start or out of the van, and what it can take
+/// from there.
+class Reachability {
+public:
+    Reachability();
+
+    /// About every metre of the walkable area, and along its edges.
+    void FindSpots();
+    const std::vector<StandingSpot>& spots() const { return spots_; }
+    const Body& body() const { return body_; }
+
+    /// Whether the child can get to these feet.
+    bool Reached(Vec3 feet);
+    /// From the spots found, or else from any place near the thing where the child's body fits.
+    bool InReach(const SceneObject& thing);
+
+private:
+    Body body_;
+    std::vector<Vec3> starts_;
+    std::vector<StandingSpot> spots_;
+    std::map<std::tuple<int, int, int>, bool> reached_;
+};
+
+}  // namespace Pilot

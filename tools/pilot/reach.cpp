@@ -232,7 +232,8 @@ void Thrower::Follow(Flight& flight) {
 void Thrower::Judge(Flight& flight) {
     const PuzleItemBehaviour& item = *flight.item;
     const Throw done = *std::exchange(flight.current, std::nullopt);
-    ++tally_.throws;
+    // A long run says how far it has got.
+    if (++tally_.throws % 20000 == 0) fmt::print("{}: {} throws so far\n", map_, tally_.throws);
     // What lies in the van travels with it; what the game put away is no longer lying anywhere.
     if (item.data->insideVan || !item.object().active() || reach_.InReach(item.object())) return;
     ++tally_.outOfReach;
@@ -412,7 +413,9 @@ bool ReachesFrom(const StandingSpot& spot, const SceneObject& thing, const Body&
             const auto hit =
                 Physics::Raycast(eyes, aim - eyes, ray.interactionDistance, ray.interactionLayers, Triggers::Include,
                                  [&](const Collider& collider) { return StopsTheRay(collider, thing); });
-            if (hit && hit->collider->object().Get<InteractableItem>() == thing.Get<InteractableItem>()) return true;
+            if (hit && hit->distance < body.reach &&
+                hit->collider->object().Get<InteractableItem>() == thing.Get<InteractableItem>())
+                return true;
         }
     }
     return false;

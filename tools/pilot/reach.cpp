@@ -14,6 +14,8 @@
 #include "game/player/player_interaction.h"
 #include "game/player/player_scene_controller.h"
 #include "game/player/simple_smooth_mouse_look.h"
+#include "game/world/machines.h"
+#include "game/world/use_animation_action.h"
 #include "game/world/van.h"
 #include "pilot/stage.h"
 #include "pilot/survey.h"
@@ -101,14 +103,38 @@ struct Flight {
     Vec3 last{0};
 };
 
-/// Where the child comes into the map: at its start, and out of the van.
+/// Where the child comes into the map, at its start and out of the van, and both ends of whatever it climbs, jumps or
+/// crawls through, since each of those is open to it at some time of a run; a ladder where it is dragged to.
 std::vector<Vec3> Starts() {
-    std::vector<Vec3> starts{Feet()};
-    std::vector<Ref<Transform>> doors{PlayerSceneController::instance->startPosition};
+    std::vector<Vec3> doors;
+    const auto add = [&](const Ref<Transform>& place) {
+        if (place) doors.push_back(place->position());
+    };
+    add(PlayerSceneController::instance->startPosition);
     if (const Ref<SceneObject> van = GamePlayController::instance->van_gameplay)
-        doors.push_back(van->Require<VanSceneBehaviour>().playerStartPosition);
-    for (const Ref<Transform>& door : doors) {
-        const auto ground = door ? Physics::Raycast(door->position(), -Axis::up, 3, Solid()) : std::nullopt;
+        add(van->Require<VanSceneBehaviour>().playerStartPosition);
+    for (const Ref<JumpAction>& jump : Scenes::FindAll<JumpAction>(Search::All)) {
+        add(jump->p1);
+        add(jump->p2);
+    }
+    for (const Ref<UseAnimationAction>& action : Scenes::FindAll<UseAnimationAction>(Search::All)) {
+        for (const AnimationActionData* way : {&action->forwardAnimation, &action->reverseAnimation}) {
+            add(way->startPoint);
+            add(way->endPoint);
+        }
+    }
+    for (const Ref<NavLink>& link : Scenes::FindAll<NavLink>(Search::All)) {
+        Vec3 moved{0};
+        for (const Ref<MoveStairsAction>& stairs : Scenes::FindAll<MoveStairsAction>(Search::All)) {
+            const SceneObject* ladder = stairs->ladder.get();
+            if (ladder && stairs->finalPosition && (&link->object() == ladder || link->object().IsBelow(*ladder)))
+                moved = stairs->finalPosition->position() - stairs->transform().position();
+        }
+        doors.insert(doors.end(), {link->startPoint() + moved, link->endPoint() + moved});
+    }
+    std::vector<Vec3> starts{Feet()};
+    for (const Vec3 door : doors) {
+        const auto ground = Physics::Raycast(door + Axis::up * 0.5f, -Axis::up, 3, Solid());
         const auto onMesh = ground ? NavMesh::Current()->NearestPoint(ground->point, 1) : std::nullopt;
         if (onMesh) starts.push_back(*onMesh);
     }

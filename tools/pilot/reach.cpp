@@ -301,6 +301,8 @@ Tally Thrower::Run() {
 Reachability::Reachability() : body_(PlayerBody()), starts_(Starts()) {}
 
 void Reachability::FindSpots() {
+    for (const Vec3 point : EdgePoints(NavMesh::Current()->Triangles(), fineSpacing / 2))
+        edges_[{static_cast<int>(std::floor(point.x)), static_cast<int>(std::floor(point.z))}].push_back(point);
     for (const Vec3 place : SpotsOfMesh(spotSpacing)) {
         if (const auto spot = StandAt(place, body_); spot && Reached(spot->feet)) spots_.push_back(*spot);
     }
@@ -324,8 +326,23 @@ bool Reachability::InReach(const SceneObject& thing) {
     for (const StandingSpot& spot : spots_) {
         if (near(spot.feet) && ReachesFrom(spot, thing, body_)) return true;
     }
-    // None of the spots reaches it: try every place near it where a child could stand.
+    // None of the spots reaches it: try every place near it where a child could stand, over the mesh and along its
+    // edges, where a body stands closest to what bounds it.
     const float radius = body_.reach + 0.2f;
+    const auto reachesFrom = [&](Vec3 place) {
+        const auto spot = StandAt(place, body_);
+        return spot && ReachesFrom(*spot, thing, body_) && Reached(spot->feet);
+    };
+    for (int x = static_cast<int>(std::floor(at.x - radius)); x <= static_cast<int>(std::floor(at.x + radius)); ++x) {
+        for (int z = static_cast<int>(std::floor(at.z - radius)); z <= static_cast<int>(std::floor(at.z + radius));
+             ++z) {
+            const auto cell = edges_.find({x, z});
+            if (cell == edges_.end()) continue;
+            for (const Vec3 point : cell->second) {
+                if (near(point) && reachesFrom(point)) return true;
+            }
+        }
+    }
     std::set<std::tuple<int, int, int>> tried;
     for (float x = -radius; x <= radius; x += fineSpacing) {
         for (float z = -radius; z <= radius; z += fineSpacing) {
@@ -336,9 +353,7 @@ bool Reachability::InReach(const SceneObject& thing) {
                 const auto cell = std::tuple{static_cast<int>(std::round(place->x / 0.05f)),
                                              static_cast<int>(std::round(place->y / 0.05f)),
                                              static_cast<int>(std::round(place->z / 0.05f))};
-                if (!tried.insert(cell).second) continue;
-                const auto spot = StandAt(*place, body_);
-                if (spot && ReachesFrom(*spot, thing, body_) && Reached(spot->feet)) return true;
+                if (tried.insert(cell).second && reachesFrom(*place)) return true;
             }
         }
     }
@@ -402,6 +417,12 @@ std::vector<Vec3> SpotsOfMesh(float spacing) {
     std::vector<Vec3> spots;
     for (const auto& [cell, point] : grid) spots.push_back(point);
 
+    const std::vector<Vec3> edges = EdgePoints(triangles, spacing);
+    spots.insert(spots.end(), edges.begin(), edges.end());
+    return spots;
+}
+
+std::vector<Vec3> EdgePoints(const std::vector<NavMesh::Triangle>& triangles, float spacing) {
     // An edge that belongs to a single triangle bounds the mesh: a wall, a shelf or a sack stands beyond it.
     const auto keyOf = [](Vec3 point) {
         return std::tuple{std::lround(point.x * 100), std::lround(point.y * 100), std::lround(point.z * 100)};
@@ -411,6 +432,7 @@ std::vector<Vec3> SpotsOfMesh(float spacing) {
     for (const NavMesh::Triangle& triangle : triangles) {
         for (int i = 0; i < 3; ++i) ++edges[edgeOf(triangle.corners[i], triangle.corners[(i + 1) % 3])];
     }
+    std::vector<Vec3> points;
     for (const NavMesh::Triangle& triangle : triangles) {
         const Vec3 middle = (triangle.corners[0] + triangle.corners[1] + triangle.corners[2]) / 3.0f;
         for (int i = 0; i < 3; ++i) {
@@ -420,11 +442,11 @@ std::vector<Vec3> SpotsOfMesh(float spacing) {
             for (int piece = 0; piece < pieces; ++piece) {
                 const Vec3 point = glm::mix(from, to, (piece + 0.5f) / static_cast<float>(pieces));
                 // Just inside the mesh.
-                spots.push_back(point + Normalized(middle - point) * 0.05f);
+                points.push_back(point + Normalized(middle - point) * 0.05f);
             }
         }
     }
-    return spots;
+    return points;
 }
 
 bool ReachesFrom(const StandingSpot& spot, const SceneObject& thing, const Body& body) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/navigation/nav_mesh.h"
 #include "pilot/installation.h"
 #include "pilot/session.h"
 
@@ -46,6 +47,9 @@ std::optional<StandingSpot> StandAt(Vec3 onMesh, const Body& body);
 /// yet checked for being reached or for the body fitting.
 std::vector<Vec3> SpotsOfMesh(float spacing);
 
+/// Points about so far apart along the edges of the walkable area, just inside it.
+std::vector<Vec3> EdgePoints(const std::vector<NavMesh::Triangle>& triangles, float spacing);
+
 /// Whether the interaction ray from this spot, standing or crouched, meets the object before anything else.
 bool ReachesFrom(const StandingSpot& spot, const SceneObject& thing, const Body& body);
 
@@ -70,6 +74,8 @@ private:
     std::vector<Vec3> starts_;
     std::vector<StandingSpot> spots_;
     std::map<std::tuple<int, int, int>, bool> reached_;
+    /// Close together along the edges of the walkable area, by the square metre they lie in.
+    std::map<std::pair<int, int>, std::vector<Vec3>> edges_;
 };
 
 }  // namespace Pilot

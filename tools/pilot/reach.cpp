@@ -60,6 +60,27 @@ bool StopsTheRay(const Collider& collider, const SceneObject& thing) {
     return item && item->interactionAvailable;
 }
 
+/// Any ray that meets the thing may be the player's: aim at the middles of its shapes, towards their faces, and
+/// towards their corners, which a flat thing on an edge may show alone.
+std::vector<Vec3> AimsAt(const SceneObject& thing) {
+    constexpr float cornerShare = 0.45f;
+    std::vector<Vec3> aims = AimPoints(thing);
+    for (const Ref<Collider>& collider : thing.GetAll<Collider>()) {
+        if (!collider->enabled()) continue;
+        for (const Shape& shape : collider->shapes()) {
+            for (const float x : {-1.0f, 1.0f}) {
+                for (const float y : {-1.0f, 1.0f}) {
+                    for (const float z : {-1.0f, 1.0f}) {
+                        const Vec3 corner = shape.center + shape.rotation * (Vec3(x, y, z) * shape.size * cornerShare);
+                        aims.push_back(thing.transform().ToWorld(corner));
+                    }
+                }
+            }
+        }
+    }
+    return aims;
+}
+
 bool BodyFits(Vec3 feet, float radius, float height) {
     constexpr float lift = 0.06f, slack = 0.03f;
     const float width = 2 * (radius - slack);
@@ -451,7 +472,7 @@ std::vector<Vec3> EdgePoints(const std::vector<NavMesh::Triangle>& triangles, fl
 
 bool ReachesFrom(const StandingSpot& spot, const SceneObject& thing, const Body& body) {
     const PlayerInteraction& ray = *PlayerInteraction::instance;
-    const std::vector<Vec3> aims = AimPoints(thing);
+    const std::vector<Vec3> aims = AimsAt(thing);
     for (const bool standing : {true, false}) {
         if (standing && !spot.standing) continue;
         const Vec3 eyes = spot.feet + Axis::up * (standing ? body.standingEyes : body.crouchedEyes);

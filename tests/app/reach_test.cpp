@@ -1,5 +1,4 @@
 #include "pilot/reach.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/game_play_controller.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"

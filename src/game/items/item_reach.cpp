@@ -94,6 +94,18 @@ bool ReachesFrom(Vec3 eyes, const std::vector<Vec3>& aims, const Collider& thing
     return false;
 }
 
+/// The ground that a body stands on at a spot of the mesh, which only follows it to within a few centimetres, and
+/// over a ledge that the body cannot climb runs a slope that is not there.
+std::optional<Vec3> GroundAt(Vec3 spot) {
+    const auto solid = [](const Collider& collider) {
+        const RigidBody* body = collider.body();
+        return !body || body->isKinematic();
+    };
+    const Vec3 above = spot + Axis::up * Walking::stepHeight;
+    const auto hit = Physics::Raycast(above, -Axis::up, 2 * Walking::stepHeight, BodyLayers(), Triggers::Ignore, solid);
+    return hit ? std::optional(hit->point) : std::nullopt;
+}
+
 /// Whether the body can walk the mesh's way to the spot, which may go up a slope where there is a ledge.
 bool CanWalkTo(NavMesh& mesh, Vec3 from, Vec3 spot) {
     constexpr float arrival = 0.2f;
@@ -109,8 +121,8 @@ bool CanBeTakenAgain(const Collider& thing) {
     if (!mesh || !player || !PlayerInteraction::instance) return true;
 
     // Someone hidden in a wardrobe or driving is off the walkable area; they came in where they arrived.
-    const Vec3 feet = player->feetPosition->position();
-    const Vec3 from = mesh->NearestPoint(feet) ? feet : player->arrivalPoint();
+    const Vec3 playerFeet = player->feetPosition->position();
+    const Vec3 from = mesh->NearestPoint(playerFeet) ? playerFeet : player->arrivalPoint();
     if (!mesh->NearestPoint(from)) return true;
 
     const std::vector<Vec3> aims = AimPoints(thing);
@@ -121,16 +133,26 @@ bool CanBeTakenAgain(const Collider& thing) {
 
     std::vector<NavMesh::Spot> spots = mesh->SpotsNear(from, middle, reach, standing + reach, spotSpacing);
     std::ranges::sort(spots, {}, [&](const NavMesh::Spot& spot) { return glm::length(Flat(spot.point - middle)); });
-    constexpr int mostUnwalkable = 12;
-    int unwalkable = 0;
+    // A ledge that the body cannot climb holds many spots, which need no way there looked for once one of them has.
+    constexpr int mostUnwalkable = 24;
+    constexpr float ledgeSpan = 0.6f;
+    std::vector<Vec3> unwalkable;
+    const auto onKnownLedge = [&](Vec3 point) {
+        return std::ranges::any_of(unwalkable, [&](Vec3 other) {
+            return glm::length(Flat(point - other)) < ledgeSpan && std::abs(point.y - other.y) < 0.1f;
+        });
+    };
     for (const NavMesh::Spot& spot : spots) {
+        if (onKnownLedge(spot.point)) continue;
+        const std::optional<Vec3> feet = GroundAt(spot.point);
+        if (!feet) continue;
         for (const float eyes : {standing, crouching}) {
             if (spot.crawl && eyes == standing) continue;
-            const Vec3 eyePoint = spot.point + Axis::up * eyes;
-            if (!ReachesFrom(eyePoint, aims, thing, reach) || !BodyFits(spot.point, eyes, thing)) continue;
+            const Vec3 eyePoint = *feet + Axis::up * eyes;
+            if (!ReachesFrom(eyePoint, aims, thing, reach) || !BodyFits(*feet, eyes, thing)) continue;
             if (CanWalkTo(*mesh, from, spot.point)) return true;
-            // A ledge that the body cannot climb holds many spots; past so many of them, the rest are up there too.
-            if (++unwalkable == mostUnwalkable) return false;
+            unwalkable.push_back(spot.point);
+            if (std::ssize(unwalkable) == mostUnwalkable) return false;
             break;
         }
     }

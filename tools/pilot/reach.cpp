@@ -449,7 +449,11 @@ std::vector<Vec3> EdgePoints(const std::vector<NavMesh::Triangle>& triangles, fl
         return std::tuple{std::lround(point.x * 100), std::lround(point.y * 100), std::lround(point.z * 100)};
     };
     std::map<std::pair<decltype(keyOf(Vec3())), decltype(keyOf(Vec3()))>, int> edges;
-    const auto edgeOf = [&](Vec3 one, Vec3 other) { return std::minmax(keyOf(one), keyOf(other)); };
+    // By value: std::minmax would hand back references to the keys, which are temporaries.
+    const auto edgeOf = [&](Vec3 one, Vec3 other) {
+        const auto a = keyOf(one), b = keyOf(other);
+        return a < b ? std::pair(a, b) : std::pair(b, a);
+    };
     for (const NavMesh::Triangle& triangle : triangles) {
         for (int i = 0; i < 3; ++i) ++edges[edgeOf(triangle.corners[i], triangle.corners[(i + 1) % 3])];
     }

@@ -142,8 +142,9 @@ void InteractableItemsManager::FinishGameplayScene() {
 
         if (record.isDirty && !record.insideVan) {
             item->SetKinematic(true);
-            // One that is still falling would hang below the map for good.
-            if (!item->IsFallingAway()) record.tempLocation = {map, item->transform()};
+            // One that is still falling would hang below the map for good, and one still on its way may be on a roof:
+            // either is found where it was last taken.
+            if (!item->IsFallingAway() && !item->IsSettling()) record.tempLocation = {map, item->transform()};
             item->object().SetParent(&object());
         }
 

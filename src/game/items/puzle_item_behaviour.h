@@ -35,6 +35,8 @@ public:
     Vec3 ReturnPlace() const;
     /// There is no ground anywhere below it.
     bool IsFallingAway() const;
+    /// It was let go of or set moving, and has not yet come to rest where a hand can take it.
+    bool IsSettling() const { return settling_; }
 
     /// Gives it its carrying pose, or takes its present pose as that.
     void SetOnPosition();

@@ -147,6 +147,17 @@ TEST_F(Items, WhatGoesWhereThePlayerCannotFollowReturnsToWhereItWasTaken) {
     TravelTo(PARQUE);
     EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "still falling as the map was left";
 
+    // Where it lands once the map is left again is not yet known to be within reach.
+    Spawn("{at: [0, 2.2, 2.5], BoxCollider: {size: [3, 0.1, 2]}}");
+    Stand({0, 0, 0});
+    Give(PALANCA);
+    LookAt({0, 2.3f, 2.5f});
+    Press(MouseButton::Right);
+    RunFor(0.3f);
+    TravelTo(ALMACEN);
+    TravelTo(PARQUE);
+    EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "on its way onto a ledge as the map was left";
+
     // Sending it back to where it was taken, inside the same volume, would drop it there again and again.
     Spawn("{template: places/out_of_reach, at: [0, 0, -8], with: {width: 6, length: 6}}");
     Stand({0, 0, -8});

@@ -138,25 +138,24 @@ TEST_F(Items, WhatGoesWhereThePlayerCannotFollowReturnsToWhereItWasTaken) {
     ThrowAt({0, 0, 5});
     EXPECT_GT(PlaceOf(PALANCA).z, 2) << "once the gate is open";
 
-    Give(PALANCA);
-    Stand({0, 0, 29});
-    LookAt({0, 3, 40});
-    Press(MouseButton::Right);
-    RunFor(0.8f);
-    TravelTo(ALMACEN);
-    TravelTo(PARQUE);
-    EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "still falling as the map was left";
-
-    // Where it lands once the map is left again is not yet known to be within reach.
+    // Gives where it was taken.
+    const auto leaveAsItFlies = [&](Vec3 from, Vec3 aim, float seconds) {
+        Give(PALANCA);
+        const Vec3 taken = Item(PALANCA).ReturnPlace();
+        Stand(from);
+        LookAt(aim);
+        Press(MouseButton::Right);
+        RunFor(seconds);
+        TravelTo(ALMACEN);
+        TravelTo(PARQUE);
+        return taken;
+    };
+    Vec3 taken = leaveAsItFlies({0, 0, 29}, {0, 3, 40}, 0.8f);
+    EXPECT_THAT(PlaceOf(PALANCA), IsNear(taken, 0.2f)) << "still falling as the map was left";
+    // Where it lands is not yet known to be within reach.
     Spawn("{at: [0, 2.2, 2.5], BoxCollider: {size: [3, 0.1, 2]}}");
-    Stand({0, 0, 0});
-    Give(PALANCA);
-    LookAt({0, 2.3f, 2.5f});
-    Press(MouseButton::Right);
-    RunFor(0.3f);
-    TravelTo(ALMACEN);
-    TravelTo(PARQUE);
-    EXPECT_THAT(PlaceOf(PALANCA), IsNear(takenAt, 0.2f)) << "on its way onto a ledge as the map was left";
+    taken = leaveAsItFlies({0, 0, 0}, {0, 2.3f, 2.5f}, 0.3f);
+    EXPECT_THAT(PlaceOf(PALANCA), IsNear(taken, 0.2f)) << "on its way onto a ledge as the map was left";
 
     // Sending it back to where it was taken, inside the same volume, would drop it there again and again.
     Spawn("{template: places/out_of_reach, at: [0, 0, -8], with: {width: 6, length: 6}}");

@@ -109,10 +109,7 @@ bool NavPath::Climbable(LayerMask ground) const {
     // Fine enough that a ledge shows as one step, and not as a slope.
     constexpr float spacing = 0.1f;
     const float above = Walking::stepHeight + 0.05f;
-    const auto solid = [](const Collider& collider) {
-        const RigidBody* body = collider.body();
-        return !body || body->isKinematic();
-    };
+    const auto solid = [](const Collider& collider) { return collider.isFixed(); };
     std::optional<float> last;
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         if (corners[i].link) {

@@ -54,6 +54,11 @@ RigidBody* Collider::body() const {
     return nullptr;
 }
 
+bool Collider::isFixed() const {
+    const RigidBody* owner = body();
+    return !owner || owner->isKinematic();
+}
+
 void Collider::Reshape() {
     if (live()) Runtime::Get<PhysicsWorld>().Invalidate(*this);
 }

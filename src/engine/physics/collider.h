@@ -47,6 +47,8 @@ public:
 
     /// The body that it is a part of, or null.
     RigidBody* body() const;
+    /// Nothing pushes it aside: it belongs to no body, or to a kinematic one.
+    bool isFixed() const;
 
     virtual std::vector<Shape> shapes() const = 0;
 

@@ -3,7 +3,6 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/rigid_body.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_interaction.h"
 #include "game/player/simple_smooth_mouse_look.h"
@@ -66,8 +65,7 @@ bool BodyFits(Vec3 spot, float eyeHeight, const Collider& thing) {
                      .center = spot + Axis::up * ((bottom + top) / 2),
                      .size = {2 * bodyRadius, top - bottom, 2 * bodyRadius}};
     for (const Ref<Collider>& other : Physics::Overlap(body, BodyLayers())) {
-        const RigidBody* pushed = other->body();
-        if (other.get() == &thing || (pushed && !pushed->isKinematic())) continue;
+        if (other.get() == &thing || !other->isFixed()) continue;
         if (dynamic_cast<const CharacterController*>(other.get())) continue;
         return false;
     }
@@ -97,12 +95,9 @@ bool ReachesFrom(Vec3 eyes, const std::vector<Vec3>& aims, const Collider& thing
 /// The ground that a body stands on at a spot of the mesh, which only follows it to within a few centimetres, and
 /// over a ledge that the body cannot climb runs a slope that is not there.
 std::optional<Vec3> GroundAt(Vec3 spot) {
-    const auto solid = [](const Collider& collider) {
-        const RigidBody* body = collider.body();
-        return !body || body->isKinematic();
-    };
     const Vec3 above = spot + Axis::up * Walking::stepHeight;
-    const auto hit = Physics::Raycast(above, -Axis::up, 2 * Walking::stepHeight, BodyLayers(), Triggers::Ignore, solid);
+    const auto hit = Physics::Raycast(above, -Axis::up, 2 * Walking::stepHeight, BodyLayers(), Triggers::Ignore,
+                                      [](const Collider& collider) { return collider.isFixed(); });
     return hit ? std::optional(hit->point) : std::nullopt;
 }
 

@@ -13,6 +13,8 @@ constexpr double leastExtent = 0.1;
 constexpr double leastJointedExtent = 0.4;
 /// How far a swept body is let into what it hits, so that the next step finds the contact.
 constexpr double bite = 0.002;
+/// A face whose normal rises less than this is a wall's.
+constexpr double wallSlope = 0.5;
 
 int DepthOf(const SceneObject& object) {
     return object.parent() ? 1 + DepthOf(*object.parent()) : 0;
@@ -219,6 +221,7 @@ void PhysicsWorld::StopAtFirstImpact(BodyState& state) {
     if (motion.fuzzyZero()) return;
 
     double fraction = 1;
+    std::optional<btVector3> pinnedOn;
     for (std::size_t i = 0; i < state.solids.size(); ++i) {
         const Part& own = *state.solids[i];
         const Filter stops = [&](const ColliderState& other) {
@@ -232,6 +235,10 @@ void PhysicsWorld::StopAtFirstImpact(BodyState& state) {
             // back the way it came, and not on through a thin wall or under a floor's covering.
             if (const auto impact = CastRay(start.pose.getOrigin(), motion, other->convex())) {
                 fraction = std::min(fraction, std::max(0.0, impact->fraction - bite / length));
+                // Its middle was already at a wall's face: the solver has had its step at this contact, and pushes it
+                // on across rather than back. A floor holds up what lies on it, and is left to the solver.
+                if (impact->fraction * length < 2 * bite && std::abs(impact->gap.normal.y()) < wallSlope)
+                    pinnedOn = impact->gap.normal;
             }
             if (length < harmlessDepth || Overlaps(start, other->convex())) continue;
             if (const auto impact = SweepConvex(start, motion, other->convex())) {
@@ -241,8 +248,14 @@ void PhysicsWorld::StopAtFirstImpact(BodyState& state) {
             }
         }
     }
-    // It keeps its speed, so that the next step has a proper collision.
+    // It keeps its speed, so that the next step has a proper collision; but a thing held at a face loses what takes it
+    // in, or it would hang there gathering speed instead of sliding along it.
     if (fraction < 1) rigid.translate(motion * (fraction - 1));
+    if (pinnedOn) {
+        const btVector3 velocity = rigid.getLinearVelocity();
+        const double into = velocity.dot(*pinnedOn);
+        if (into < 0) rigid.setLinearVelocity(velocity - *pinnedOn * into);
+    }
     if (length * fraction > state.thickness) state.travel = motion * fraction;
 }
 

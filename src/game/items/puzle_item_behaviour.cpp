@@ -72,7 +72,7 @@ void PuzleItemBehaviour::OnTakeItem() {
     data->isDirty = true;
     data->tempLocation = {GameManager::CurrentScene(), transform()};
     if (data->insideVan) OnRemoveFromVan();
-    settling_ = recoveredSinceTaken_ = false;
+    settling_ = judgedHere_ = justSentBack_ = false;
 
     object().Require<Collider>().SetEnabled(false);
     playerOwned = true;
@@ -89,6 +89,7 @@ void PuzleItemBehaviour::OnDropItem() {
     ShowShine(true);
     // Even one put down too gently to count as moving.
     settling_ = true;
+    judgedHere_ = false;
     stillSeconds_ = 0;
 }
 
@@ -158,22 +159,35 @@ void PuzleItemBehaviour::WatchForRest() {
         settling_ = false;
         return;
     }
-    if (!body->IsAsleep() && glm::length(body->velocity()) > movingSpeed) settling_ = true;
-    if (!settling_) return;
-    // Its speed is a poor guide in a corner, where it may jitter for seconds while it stays where it is.
+    // Its speed is a poor guide in a corner, where it may jitter for seconds while it stays where it is; and a slow
+    // push may move it as far as a fast one.
     const Vec3 position = transform().position();
-    if (glm::distance(position, restingAt_) > restingDrift) {
+    const bool moved = glm::distance(position, restingAt_) > restingDrift;
+    if (!body->IsAsleep() && (moved || glm::length(body->velocity()) > movingSpeed)) settling_ = true;
+    if (!settling_) return;
+    if (moved) {
         restingAt_ = position;
         stillSeconds_ = 0;
+        judgedHere_ = false;
+        return;
+    }
+    // Found in reach where it lies, it is watched on until it sleeps, since it may yet tip over or creep off a ledge.
+    if (judgedHere_) {
+        if (body->IsAsleep()) settling_ = false;
         return;
     }
     stillSeconds_ += Time::Delta();
     if (stillSeconds_ < restSeconds) return;
 
+    const bool sentBackHere = std::exchange(justSentBack_, false);
+    if (CanBeTakenAgain(object().Require<Collider>())) {
+        judgedHere_ = true;
+        return;
+    }
     settling_ = false;
-    if (CanBeTakenAgain(object().Require<Collider>())) return;
-    // It was taken from a place that is out of reach by now: sending it back there would only begin this again.
-    if (recoveredSinceTaken_ && glm::distance(transform().position(), ReturnPlace()) < 1) return;
+    // It was taken from a place that is out of reach by now: sending it back there would only begin this again. Only
+    // the landing that follows a sending back is let be; a thing pushed in later from near there still comes back.
+    if (sentBackHere && glm::distance(position, ReturnPlace()) < 1) return;
     Recover();
 }
 
@@ -191,8 +205,8 @@ void PuzleItemBehaviour::Recover() {
     transform().SetPose(pose.position, FromEuler(pose.rotation));
     // Loose, since the drawer that it lay in may be shut by now.
     SetKinematic(false);
-    recoveredSinceTaken_ = true;
-    settling_ = false;
+    justSentBack_ = true;
+    settling_ = judgedHere_ = false;
 }
 
 void PuzleItemBehaviour::OnCollisionEnter(const Collision& collision) {

@@ -36,7 +36,7 @@ public:
     /// There is no ground anywhere below it.
     bool IsFallingAway() const;
     /// It was let go of or set moving, and has not yet come to rest where a hand can take it.
-    bool IsSettling() const { return settling_; }
+    bool IsSettling() const { return settling_ && !judgedHere_; }
 
     /// Gives it its carrying pose, or takes its present pose as that.
     void SetOnPosition();
@@ -68,7 +68,10 @@ private:
     bool settling_ = false;
     Vec3 restingAt_{0};
     float stillSeconds_ = 0;
-    bool recoveredSinceTaken_ = false;
+    /// Found in reach where it lies now.
+    bool judgedHere_ = false;
+    /// Sent back, and not yet come to rest there: where it was taken may itself be out of reach by now.
+    bool justSentBack_ = false;
 };
 
 /// The petrol can.

@@ -51,6 +51,19 @@ TEST_F(Bodies, AwkwardThingsThrownAboutStayInTheRoomAndOnItsThinFloor) {
     }
 }
 
+TEST_F(Bodies, AThingThrownAtTheCornerOfADoorwayWithItsMiddleOnTheFaceFallsToTheFloor) {
+    // As the hand let a paint gun go at the jamb: its middle a millimetre off the wall's face and just inside its end,
+    // moving into the wall and out past its end.
+    Ground();
+    Box("Wall", {0, 3, 0}, {1.7f, 6, 0.24f});
+    SceneObject& thing = Spawn("{RigidBody: {}, BoxCollider: {size: [0.1, 0.28, 0.44]}}");
+    thing.transform().SetPose({-0.84f, 1.15f, -0.121f}, Quat(0.864f, 0.281f, -0.399f, 0.124f));
+    thing.Require<RigidBody>().SetVelocity({-5.46f, -3.29f, 5.06f});
+    RunFor(0.5f);
+    EXPECT_LT(thing.transform().position().y, 0.3f);
+    EXPECT_TRUE(RunUntil([&] { return thing.Require<RigidBody>().IsAsleep(); }, 5));
+}
+
 TEST_F(Bodies, ADroppedThingTellsBothSidesComesToRestAndFallsWhenItsShelfGoes) {
     Ground();
     SceneObject& shelf = Box("Shelf", {0, 0.95f, 0}, {1, 0.1f, 1});

@@ -155,6 +155,26 @@ TEST_F(Shed, WhatIsThrownWhereNoHandCanTakeItComesBackAndTheRestCanBeTakenAgain)
     }
 }
 
+TEST_F(Shed, WhatIsSentBackAndThenPushedOrSlidWhereNoHandCanTakeItComesBackEachTime) {
+    const Vec3 behindTheSacks{-9.82f, 0.09f, 5.78f};
+    LockUp();
+    player.WalkTo({-8.96f, 0, 4.63f});
+    Give(Thing::CINTA_AISLANTE);
+    PuzleItemBehaviour& tape = Item(Thing::CINTA_AISLANTE);
+    const Vec3 takenAt = tape.ReturnPlace();
+    ASSERT_LT(glm::distance(takenAt, behindTheSacks), 2.0f);
+    player.ThrowAt({-9.82f, 2.1f, 5.97f});
+    player.Wait(3);
+    ASSERT_LT(FlatDistance(tape.transform().position(), takenAt), 0.3f);
+    // Knocked in without being taken; then moved in too slowly to count as thrown.
+    for (const float height : {0.6f, 0.0f}) {
+        tape.transform().SetPosition(behindTheSacks + Axis::up * height);
+        player.Wait(3);
+        EXPECT_LT(FlatDistance(tape.transform().position(), takenAt), 0.3f) << height;
+    }
+    EXPECT_NO_THROW(player.Take(Thing::CINTA_AISLANTE));
+}
+
 TEST_F(Shed, TheYardHasNoLeakAndItsThingsAreWithinReach) {
     Visit(GameScene::CASETA);
     const Reach yard;

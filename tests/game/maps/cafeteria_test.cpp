@@ -233,6 +233,22 @@ TEST_F(Diner, TheCodeSentBackGoesToTheLidOfItsBinWhereTheHandCanTakeItAgain) {
     EXPECT_NO_THROW(player.Take(Thing::CODIGO_REGISTRADORA));
 }
 
+TEST_F(Diner, TheCodeThrownOntoTheLockersComesBackToWhereItWasTaken) {
+    // The light paper flies far: thrown up from before the lockers, it lands on their tops, where no hand reaches.
+    ArriveWithTheCan();
+    PlayLinks(player, LinksUpTo("use the card"));
+    player.WalkTo({3, 0.02f, 3});
+    Give(Thing::CODIGO_REGISTRADORA);
+    const Vec3 takenAt = Item(Thing::CODIGO_REGISTRADORA).ReturnPlace();
+    const Vec3 eyes = Feet() + Axis::up * PlayerController::instance->EyeHeight(true);
+    player.ThrowAt(eyes + Vec3(0, std::sin(glm::radians(40.0f)), std::cos(glm::radians(40.0f))) * 2.0f);
+    player.Wait(4);
+    const Vec3 lies = Item(Thing::CODIGO_REGISTRADORA).transform().position();
+    EXPECT_LT(lies.y, 1) << fmt::format("{}", lies);
+    EXPECT_LT(FlatDistance(lies, takenAt), 0.5f) << fmt::format("{}", lies);
+    EXPECT_NO_THROW(player.Take(Thing::CODIGO_REGISTRADORA));
+}
+
 TEST_F(Diner, WhatLiesOnTheCartonsOnThePalletIsTakenFromBesideThem) {
     // The mesh runs up onto the cartons from the pallet, a step higher than the body can climb.
     ArriveWithTheCan();

@@ -1,4 +1,5 @@
 #include "pilot/reach.h"
+#include "engine/physics/physics.h"
 #include "game/flow/game_play_controller.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"
@@ -54,6 +55,26 @@ TEST_F(ReachTest, SpotsCoverTheWalkableAreaAndItsEdges) {
     EXPECT_TRUE(std::ranges::any_of(spots, [](const StandingSpot& spot) { return !spot.standing; }));
     for (const StandingSpot& spot : spots)
         ASSERT_TRUE(StandAt(spot.feet, reach.body())) << fmt::format("{}", spot.feet);
+}
+
+TEST_F(ReachTest, WhereverAChildWalksOnTheGroundThereIsFloorForWhatItDrops) {
+    // The body steps over a gap between two rooms' floors under a doorway; a card dropped there would slip through.
+    const auto solid = [](Vec3 point) {
+        return Physics::Raycast(point + Axis::up * 0.3f, -Axis::up, 0.8f, LayerMask::Of({"Default"})).has_value();
+    };
+    constexpr float apart = 0.03f;
+    for (const GameScene map :
+         {GameScene::BARRIO, GameScene::CASETA, GameScene::CAFETERIA, GameScene::ALMACEN, GameScene::PARQUE}) {
+        Visit(map);
+        std::vector<Vec3> holes;
+        for (const Vec3 point : SpotsOfMesh(0.1f)) {
+            if (point.y > 0.3f) continue;
+            const Vec3 around[] = {point, point + Vec3(apart, 0, 0), point - Vec3(apart, 0, 0),
+                                   point + Vec3(0, 0, apart), point - Vec3(0, 0, apart)};
+            if (std::ranges::none_of(around, solid)) holes.push_back(point);
+        }
+        EXPECT_THAT(holes, testing::IsEmpty()) << NameOf(map);
+    }
 }
 
 struct RestingPlace {

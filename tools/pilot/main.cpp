@@ -299,6 +299,17 @@ int main(int argc, char** argv) {
             CLI::ignore_case));
     reach.add_option("--sample", arguments.reach.sample, "Throws from only so many spots of each map, items in turn")
         ->check(CLI::PositiveNumber);
+    reach
+        .add_option_function<std::string>(
+            "--part",
+            [&](const std::string& text) {
+                if (std::sscanf(text.c_str(), "%d/%d", &arguments.reach.part, &arguments.reach.parts) != 2 ||
+                    arguments.reach.parts < 1 || arguments.reach.part < 1 ||
+                    arguments.reach.part > arguments.reach.parts)
+                    throw CLI::ValidationError("--part", "wants K/N, with K from 1 to N");
+            },
+            "Throws only from every Nth spot, starting at the Kth, to share a run between processes")
+        ->type_name("K/N");
 
     CLI11_PARSE(pilot, argc, argv);
     Outcome outcome;

@@ -221,8 +221,9 @@ void Thrower::PlanThrows() {
     // Each item starts elsewhere in the map, so that they can fly together.
     for (int i = 0; i < items; ++i) {
         for (int step = 0; step < spots; ++step) {
-            for (int kind = 0; kind < throwsPerSpot; ++kind)
-                flights_[i].queue.push_back({(step + i * spots / items) % spots, kind});
+            const int spot = (step + i * spots / items) % spots;
+            if (spot % settings_.parts != settings_.part - 1) continue;
+            for (int kind = 0; kind < throwsPerSpot; ++kind) flights_[i].queue.push_back({spot, kind});
         }
     }
 }

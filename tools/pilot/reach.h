@@ -16,6 +16,8 @@ struct ReachSettings {
     std::vector<PuzleItemName> items;
     /// Throws from only so many spots of each map, each spot with its own item in turn; all spots with all items at 0.
     int sample = 0;
+    /// Only the spots K, K + N, K + 2N... of each map's list, counting from 1: one share of a run split N ways.
+    int part = 1, parts = 1;
 };
 
 struct ReachReport {

@@ -238,25 +238,33 @@ void Player::Dodge() {
 }
 
 bool Player::TryStances(InteractableItem& target, bool byCrossings) {
+    // Stances this close to one that failed end with the body where that one did, as when the grass beside a deck's
+    // edge puts it up on the deck.
+    constexpr float sameStance = 0.35f;
     const std::vector<Stance> stances = StancesToUse(target.object(), byCrossings);
     const Vec3 lay = target.transform().position();
     int skipped = 0;
-    for (std::size_t i = 0; i < std::min(stances.size(), mostStancesTried); ++i) {
+    std::vector<Vec3> tried;
+    for (const Stance& stance : stances) {
+        if (tried.size() == mostStancesTried) break;
+        if (std::ranges::any_of(tried, [&](Vec3 other) { return FlatDistance(other, stance.feet) < sameStance; }))
+            continue;
+        tried.push_back(stance.feet);
         const int evasions = evasions_;
         try {
-            WalkTo(stances[i].feet);
+            WalkTo(stance.feet);
         } catch (const Caught&) {
             throw;
         } catch (const Stuck&) {
             // Held up within reach of it: the mesh offers a place that the body cannot get to, such as on top of
             // clutter, and the next may do. A body that is held still gets nowhere from any of them.
-            if (FlatDistance(Feet(), stances[i].feet) > 1.5f || !PlayerController::instance->canMove || ++skipped > 2)
+            if (FlatDistance(Feet(), stance.feet) > 1.5f || !PlayerController::instance->canMove || ++skipped > 2)
                 throw;
             continue;
         }
-        Crouch(stances[i].crouched);
+        Crouch(stance.crouched);
         Settle();
-        LookAt(stances[i].aim);
+        LookAt(stance.aim);
         Step();
         if (Targets(target)) return true;
         // Running from Vesk spoilt this stance, not the stance itself.

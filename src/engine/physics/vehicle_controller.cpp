@@ -60,8 +60,7 @@ float VehicleController::currentSpeed() const {
 }
 
 void VehicleController::OnCollisionStay(const Collision& collision) {
-    const RigidBody* other = collision.other.body();
-    if (std::abs(collision.normal.y) < 0.5f && (!other || other->isKinematic())) {
+    if (std::abs(collision.normal.y) < 0.5f && collision.other.isFixed()) {
         wallNormal_ = Normalized(Flat(collision.normal));
     }
 }

@@ -38,13 +38,12 @@ Vec3 GroundBelow(Vec3 point) {
     return hit ? hit->point : point;
 }
 
+/// Also when the door stands open: it shuts by itself before the walk gets there.
 bool GoesAgainstOneWayDoor(const NavPath& path) {
+    const std::vector<Ref<OneDirectionDoor>> doors = Scenes::FindAll<OneDirectionDoor>();
     for (std::size_t i = 1; i < path.corners.size(); ++i) {
-        const Vec3 from = path.corners[i - 1].position + Axis::up;
-        const Vec3 leg = path.corners[i].position + Axis::up - from;
-        const auto hit = Physics::Raycast(from, leg, glm::length(leg), RayLayers());
-        const auto* door = hit ? hit->collider->object().Get<OneDirectionDoor>() : nullptr;
-        if (door && door->state == ContainerState::CLOSED && hit->normal.x * door->openDirection < 0.5f) return true;
+        const Vec3 from = path.corners[i - 1].position, to = path.corners[i].position;
+        if (std::ranges::any_of(doors, [&](const auto& door) { return door->BarsWay(from, to); })) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_interaction.h"
 #include "game/player/simple_smooth_mouse_look.h"
+#include "game/world/doors.h"
 
 namespace Game {
 namespace {
@@ -101,11 +102,17 @@ std::optional<Vec3> GroundAt(Vec3 spot) {
     return hit ? std::optional(hit->point) : std::nullopt;
 }
 
-/// Whether the body can walk the mesh's way to the spot, which may go up a slope where there is a ledge.
-bool CanWalkTo(NavMesh& mesh, Vec3 from, Vec3 spot) {
+/// Whether the body can walk the mesh's way to the spot, which may go up a slope where there is a ledge, and which
+/// the enemy may take through a one-way door from the side that the child cannot open it from.
+bool CanWalkTo(NavMesh& mesh, Vec3 from, Vec3 spot, const std::vector<Ref<OneDirectionDoor>>& oneWayDoors) {
     constexpr float arrival = 0.2f;
     const NavPath path = mesh.FindPath(from, spot);
-    return path.found() && glm::distance(path.end(), spot) < arrival && path.Climbable(BodyLayers());
+    if (!path.found() || glm::distance(path.end(), spot) >= arrival || !path.Climbable(BodyLayers())) return false;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vec3 here = path.corners[i - 1].position, next = path.corners[i].position;
+        if (std::ranges::any_of(oneWayDoors, [&](const auto& door) { return door->BarsWay(here, next); })) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -126,6 +133,7 @@ bool CanBeTakenAgain(const Collider& thing) {
     const float reach = PlayerInteraction::instance->interactionDistance;
     const float standing = player->EyeHeight(true), crouching = player->EyeHeight(false);
 
+    const std::vector<Ref<OneDirectionDoor>> oneWayDoors = Scenes::FindAll<OneDirectionDoor>();
     std::vector<NavMesh::Spot> spots = mesh->SpotsNear(from, middle, reach, standing + reach, spotSpacing);
     std::ranges::sort(spots, {}, [&](const NavMesh::Spot& spot) { return glm::length(Flat(spot.point - middle)); });
     // A ledge that the body cannot climb holds many spots, which need no way there looked for once one of them has.
@@ -145,7 +153,7 @@ bool CanBeTakenAgain(const Collider& thing) {
             if (spot.crawl && eyes == standing) continue;
             const Vec3 eyePoint = *feet + Axis::up * eyes;
             if (!ReachesFrom(eyePoint, aims, thing, reach) || !BodyFits(*feet, eyes, thing)) continue;
-            if (CanWalkTo(*mesh, from, spot.point)) return true;
+            if (CanWalkTo(*mesh, from, spot.point, oneWayDoors)) return true;
             unwalkable.push_back(spot.point);
             if (std::ssize(unwalkable) == mostUnwalkable) return false;
             break;

@@ -66,6 +66,26 @@ void OneDirectionDoor::Interact() {
     Open();
 }
 
+bool OneDirectionDoor::BarsWay(Vec3 from, Vec3 to) const {
+    constexpr float slack = 0.1f;
+    // As the leaf stands shut, whatever it does now: one held open shuts by itself behind whoever holds it.
+    const std::vector<Shape> shapes = mCollider ? mCollider->shapes() : std::vector<Shape>();
+    if (shapes.empty()) return false;
+    const Shape& panel = shapes.front();
+    const SceneObject* frame = object().parent();
+    const Quat shut = (frame ? frame->transform().rotation() : Quat(1, 0, 0, 0)) * FromEuler(rotationClosed);
+    const Vec3 hinge = transform().position(), scale = transform().scale();
+    const auto edge = [&](float x) { return hinge + shut * (Axis::right * (x * scale.x)); };
+    const Vec3 a = edge(panel.center.x - panel.size.x / 2), b = edge(panel.center.x + panel.size.x / 2);
+
+    const float before = (from.x - a.x) * openDirection, after = (to.x - a.x) * openDirection;
+    if (before >= 0 || after < 0) return false;
+    const Vec3 crossing = glm::mix(from, to, before / (before - after));
+    const float along = glm::dot(Flat(crossing - a), Normalized(Flat(b - a)));
+    return along > -slack && along < glm::length(Flat(b - a)) + slack && crossing.y > hinge.y - slack &&
+           crossing.y < hinge.y + panel.size.y * scale.y;
+}
+
 void OneDirectionDoor::OnFinishAction() {
     Door::OnFinishAction();
     if (state != OPENED) return;

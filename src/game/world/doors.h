@@ -27,6 +27,8 @@ public:
     void Describe(Fields& fields) override;
     void Interact() override;
     void Close() override;
+    /// Whether a walk from one point to the other goes through the doorway from the side that it does not open from.
+    bool BarsWay(Vec3 from, Vec3 to) const;
 
     /// Holds the door open while somebody is in it. It is on the door's object, or below it if that has a rigid body.
     Ref<Collider> automaticCloseTrigger;

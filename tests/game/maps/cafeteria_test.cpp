@@ -171,6 +171,31 @@ TEST_F(Diner, TheFireExitLetsTheChildOutOfTheKitchenButNotIn) {
     EXPECT_EQ(Toast(), Localization::Translate("canenter_direction"));
 }
 
+TEST_F(Diner, WhatComesToRestJustInsideTheFireExitIsSentBackToAChildOutside) {
+    // The mesh runs through the shut fire exit, since Vesk opens it from either side; the child cannot from outside.
+    Arrive();
+    constexpr Vec3 justInside{-13.79f, 0.05f, 8.48f};
+    PuzleItemBehaviour& card = Item(Thing::TARJETA_IDENTIFICACION_5);
+    const auto layInside = [&] {
+        Give(Thing::TARJETA_IDENTIFICACION_5);
+        player.PutDown();
+        card.transform().SetPosition(justInside);
+        player.Wait(2);
+        return card.transform().position();
+    };
+
+    player.WalkTo({-15.5f, 0, 8});
+    const Vec3 fromOutside = layInside();
+    EXPECT_GT(FlatDistance(fromOutside, justInside), 1) << fmt::format("{}", fromOutside);
+    EXPECT_LT(FlatDistance(fromOutside, card.ReturnPlace()), 0.5f) << fmt::format("{}", fromOutside);
+
+    // Let in as Vesk would let it in, it can.
+    PlayerController::instance->PlaceAt({-12.8f, 0.02f, 7.6f});
+    const Vec3 fromInside = layInside();
+    EXPECT_LT(FlatDistance(fromInside, justInside), 0.2f) << fmt::format("{}", fromInside);
+    EXPECT_NO_THROW(player.Take(Thing::TARJETA_IDENTIFICACION_5));
+}
+
 TEST_F(Diner, EachPuzzleIsFoundAsItWasLeft) {
     ArriveWithTheCan();
     for (const ChainLink& link : DinerLinks()) {

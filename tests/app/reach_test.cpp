@@ -1,5 +1,6 @@
 #include "pilot/reach.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
 #include "game/flow/game_play_controller.h"
 #include "game/items/puzle_item_behaviour.h"
 #include "game/player/player_controller.h"
@@ -106,6 +107,22 @@ TEST_F(ReachTest, TellsWhereAChildCanTakeAThingAgain) {
         reach.FindSpots();
         EXPECT_EQ(reach.InReach(item.object()), place.inReach) << NameOf(place.item) << fmt::format(" at {}", point);
     }
+}
+
+TEST_F(ReachTest, ANookThatTheWalkableAreaLeavesOutIsReachedFromWhereTheChildThrew) {
+    // The warehouse's corner between the workbench, the planks and the walls: the body walks in through a gap too
+    // narrow for the walkable area, which keeps the nook apart from the rest of the hall.
+    Visit(GameScene::ALMACEN);
+    constexpr Vec3 mouth{9.96f, 0.03f, 1.03f}, corner{11.75f, 0.03f, 0.4f};
+    PuzleItemBehaviour& card = LayAt(PuzleItemName::TARJETA_IDENTIFICACION_5, Feet());
+    // Held where it lies, so that nothing but the verdict is asked of the game.
+    card.object().Require<RigidBody>().SetKinematic(true);
+    card.transform().SetPose(corner, Quat(1, 0, 0, 0));
+    session.Step();
+    Reachability reach;
+    reach.FindSpots();
+    EXPECT_TRUE(reach.Reached(mouth));
+    EXPECT_TRUE(reach.InReach(card.object(), mouth));
 }
 
 }  // namespace

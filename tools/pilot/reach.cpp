@@ -121,6 +121,8 @@ struct Flight {
     std::optional<Throw> current;
     float seconds = 0;
     float stillSeconds = 0;
+    /// The fastest it has gone, which tells a thing that rolls on from one that the physics flung.
+    float topSpeed = 0;
     Vec3 last{0};
 };
 
@@ -241,7 +243,7 @@ bool Thrower::Launch(Flight& flight) {
     if (next == end) return false;
     flight.current = *next;
     flight.queue.erase(next);
-    flight.seconds = flight.stillSeconds = 0;
+    flight.seconds = flight.stillSeconds = flight.topSpeed = 0;
 
     const StandingSpot& spot = spots_[flight.current->spot];
     const ThrowKind kind = KindOf(flight.current->kind, body_);
@@ -271,6 +273,7 @@ void Thrower::Follow(Flight& flight) {
     const RigidBody* body = item.object().Get<RigidBody>();
     const bool still = glm::distance(now, flight.last) < 0.003f && (!body || glm::length(body->velocity()) < 0.1f);
     flight.last = now;
+    if (body) flight.topSpeed = std::max(flight.topSpeed, glm::length(body->velocity()));
     flight.seconds += session_.frameSeconds();
     flight.stillSeconds = still ? flight.stillSeconds + session_.frameSeconds() : 0;
     if (flight.stillSeconds >= restSeconds || flight.seconds >= mostSecondsInFlight || !item.object().active())
@@ -283,15 +286,17 @@ void Thrower::Judge(Flight& flight) {
     // A long run says how far it has got.
     if (++tally_.throws % 20000 == 0) fmt::print("{}: {} throws so far\n", map_, tally_.throws);
     // What lies in the van travels with it; what the game put away is no longer lying anywhere.
-    if (item.data->insideVan || !item.object().active() || reach_.InReach(item.object())) return;
+    const Vec3 from = spots_[done.spot].feet;
+    if (item.data->insideVan || !item.object().active() || reach_.InReach(item.object(), from)) return;
     ++tally_.outOfReach;
     const ThrowKind kind = KindOf(done.kind, body_);
-    const Vec3 from = spots_[done.spot].feet;
-    fmt::print("out of reach: {} {} at ({:.2f}, {:.2f}, {:.2f}), {} {}from ({:.2f}, {:.2f}, {:.2f}){}\n", map_,
-               NameOf(item.itemName), item.transform().position().x, item.transform().position().y,
-               item.transform().position().z, kind.name,
-               done.kind == throwsPerSpot - 1 ? "" : fmt::format("at {:.0f} degrees ", kind.yaw), from.x, from.y,
-               from.z, flight.seconds >= mostSecondsInFlight ? ", still moving" : "");
+    fmt::print(
+        "out of reach: {} {} at ({:.2f}, {:.2f}, {:.2f}), {} {}from ({:.2f}, {:.2f}, {:.2f}){}\n", map_,
+        NameOf(item.itemName), item.transform().position().x, item.transform().position().y,
+        item.transform().position().z, kind.name,
+        done.kind == throwsPerSpot - 1 ? "" : fmt::format("at {:.0f} degrees ", kind.yaw), from.x, from.y, from.z,
+        flight.seconds >= mostSecondsInFlight ? fmt::format(", still moving, at up to {:.0f} m/s", flight.topSpeed)
+                                              : "");
 }
 
 Tally Thrower::Run() {
@@ -330,16 +335,22 @@ void Reachability::FindSpots() {
     }
 }
 
-/// On foot or over what the child can climb; by cells, since that is slow.
-bool Reachability::Reached(Vec3 feet) {
+/// On foot or over what the child can climb; by cells, since that is slow. The walkable area leaves out some nooks
+/// that the body gets into, such as one behind a narrow gap, and a spot found at the mouth of one may yet lead on.
+bool Reachability::Reached(Vec3 feet, std::optional<Vec3> from) {
     const auto cell =
         std::tuple{static_cast<int>(std::floor(feet.x / fineSpacing)), static_cast<int>(std::floor(feet.y / 0.5f)),
                    static_cast<int>(std::floor(feet.z / fineSpacing))};
-    if (const auto known = reached_.find(cell); known != reached_.end()) return known->second;
-    return reached_[cell] = std::ranges::any_of(starts_, [&](Vec3 start) { return FindWay(start, feet).has_value(); });
+    auto known = reached_.find(cell);
+    if (known == reached_.end()) {
+        const bool reached = std::ranges::any_of(starts_, [&](Vec3 start) { return FindWay(start, feet).has_value(); });
+        known = reached_.emplace(cell, reached).first;
+    }
+    if (!known->second && from && FindWay(*from, feet)) known->second = true;
+    return known->second;
 }
 
-bool Reachability::InReach(const SceneObject& thing) {
+bool Reachability::InReach(const SceneObject& thing, std::optional<Vec3> thrownFrom) {
     const Vec3 at = thing.transform().position();
     const auto near = [&](Vec3 feet) {
         return FlatDistance(feet, at) < body_.reach + 0.3f && at.y - feet.y < body_.standingEyes + body_.reach &&
@@ -353,7 +364,7 @@ bool Reachability::InReach(const SceneObject& thing) {
     const float radius = body_.reach + 0.2f;
     const auto reachesFrom = [&](Vec3 place) {
         const auto spot = StandAt(place, body_);
-        return spot && ReachesFrom(*spot, thing, body_) && Reached(spot->feet);
+        return spot && ReachesFrom(*spot, thing, body_) && Reached(spot->feet, thrownFrom);
     };
     for (int x = static_cast<int>(std::floor(at.x - radius)); x <= static_cast<int>(std::floor(at.x + radius)); ++x) {
         for (int z = static_cast<int>(std::floor(at.z - radius)); z <= static_cast<int>(std::floor(at.z + radius));

@@ -66,10 +66,11 @@ public:
     const std::vector<StandingSpot>& spots() const { return spots_; }
     const Body& body() const { return body_; }
 
-    /// Whether the child can get to these feet.
-    bool Reached(Vec3 feet);
-    /// From the spots found, or else from any place near the thing where the child's body fits.
-    bool InReach(const SceneObject& thing);
+    /// Whether the child can get to these feet from where it comes in, or on foot from a place that it has got to.
+    bool Reached(Vec3 feet, std::optional<Vec3> from = std::nullopt);
+    /// From the spots found, or else from any place near the thing where the child's body fits and which it gets to,
+    /// also from where it threw the thing.
+    bool InReach(const SceneObject& thing, std::optional<Vec3> thrownFrom = std::nullopt);
 
 private:
     Body body_;

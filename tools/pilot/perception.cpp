@@ -350,9 +350,9 @@ void Perception::NoticeItems() {
     const Ref<PuzleItemBehaviour> carried = PlayerController::instance->currentItem;
     for (const Ref<PuzleItemBehaviour>& item : items->puzleItemInstances) {
         if (item == carried)
-            sightings_[item->itemName] = {map, Feet(), Time::Now()};
+            sightings_[item->itemName] = {map, Feet(), Time::Now(), true};
         else if (InPlainView(item->object()))
-            sightings_[item->itemName] = {map, item->transform().position(), Time::Now()};
+            sightings_[item->itemName] = {map, item->transform().position(), Time::Now(), false};
     }
 }
 

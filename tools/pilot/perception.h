@@ -82,6 +82,8 @@ public:
         GameScene map = GameScene::MENU;
         Vec3 place{0};
         double when = 0;
+        /// Last seen in the hand: where it went when it was dropped is not known.
+        bool carried = false;
     };
     std::optional<Sighting> Sighted(PuzleItemName item) const;
     /// It is in view right now, or in the hand.

@@ -82,6 +82,8 @@ public:
     /// Looks at each of the places where the thing may be, the nearest first, until it is in view; opens the drawer
     /// or locker that one lies in.
     void SearchFor(const SceneObject& thing, std::vector<Spot> spots, std::string_view what);
+    /// Looks about a ring of places round a point, until the thing is in view.
+    void SearchAround(const SceneObject& thing, Vec3 middle);
     /// Picks up an item of this map; the fair pilot first looks for it wherever it may be, unless it knows where.
     void Take(PuzleItemName item);
     void PutDown();

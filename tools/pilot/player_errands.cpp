@@ -70,8 +70,20 @@ void Player::Search(PuzleItemName name) {
     } else if (sighting && sighting->map == GameManager::CurrentScene()) {
         session.Say(fmt::format("look for {} where it was last seen", NameOf(name)));
         LookOver({nullptr, sighting->place}, seen);
+        // Dropped from the hand at a catch, it may have flown or bounced some way from there.
+        if (sighting->carried && !seen()) SearchAround(item.object(), sighting->place);
     }
     if (!seen()) SearchFor(item.object(), StartSpots(name), NameOf(name));
+}
+
+void Player::SearchAround(const SceneObject& thing, Vec3 middle) {
+    constexpr float radius = 3;
+    const auto seen = [&] { return InPlainView(thing); };
+    // Round the ring, so that each look is a few steps on from the last.
+    for (const Vec3 place : PlacesAround(middle, {radius}, {0})) {
+        if (seen()) return;
+        LookOver({nullptr, place}, seen);
+    }
 }
 
 void Player::SearchFor(const SceneObject& thing, std::vector<Spot> spots, std::string_view what) {

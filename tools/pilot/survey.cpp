@@ -40,12 +40,7 @@ Vec3 GroundBelow(Vec3 point) {
 
 /// Also when the door stands open: it shuts by itself before the walk gets there.
 bool GoesAgainstOneWayDoor(const NavPath& path) {
-    const std::vector<Ref<OneDirectionDoor>> doors = Scenes::FindAll<OneDirectionDoor>();
-    for (std::size_t i = 1; i < path.corners.size(); ++i) {
-        const Vec3 from = path.corners[i - 1].position, to = path.corners[i].position;
-        if (std::ranges::any_of(doors, [&](const auto& door) { return door->BarsWay(from, to); })) return true;
-    }
-    return false;
+    return Game::GoesAgainstOneWayDoor(path, Scenes::FindAll<OneDirectionDoor>());
 }
 
 std::optional<NavPath> Walk(Vec3 from, Vec3 to) {

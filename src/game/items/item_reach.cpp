@@ -107,12 +107,8 @@ std::optional<Vec3> GroundAt(Vec3 spot) {
 bool CanWalkTo(NavMesh& mesh, Vec3 from, Vec3 spot, const std::vector<Ref<OneDirectionDoor>>& oneWayDoors) {
     constexpr float arrival = 0.2f;
     const NavPath path = mesh.FindPath(from, spot);
-    if (!path.found() || glm::distance(path.end(), spot) >= arrival || !path.Climbable(BodyLayers())) return false;
-    for (std::size_t i = 1; i < path.corners.size(); ++i) {
-        const Vec3 here = path.corners[i - 1].position, next = path.corners[i].position;
-        if (std::ranges::any_of(oneWayDoors, [&](const auto& door) { return door->BarsWay(here, next); })) return false;
-    }
-    return true;
+    return path.found() && glm::distance(path.end(), spot) < arrival && path.Climbable(BodyLayers()) &&
+           !GoesAgainstOneWayDoor(path, oneWayDoors);
 }
 
 }  // namespace

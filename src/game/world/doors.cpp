@@ -86,6 +86,14 @@ bool OneDirectionDoor::BarsWay(Vec3 from, Vec3 to) const {
            crossing.y < hinge.y + panel.size.y * scale.y;
 }
 
+bool GoesAgainstOneWayDoor(const NavPath& path, const std::vector<Ref<OneDirectionDoor>>& doors) {
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vec3 from = path.corners[i - 1].position, to = path.corners[i].position;
+        if (std::ranges::any_of(doors, [&](const auto& door) { return door->BarsWay(from, to); })) return true;
+    }
+    return false;
+}
+
 void OneDirectionDoor::OnFinishAction() {
     Door::OnFinishAction();
     if (state != OPENED) return;

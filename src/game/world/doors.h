@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/contacts.h"
 #include "game/world/container_behaviour.h"
 
@@ -43,6 +44,9 @@ private:
     void OnTriggerExit(Collider& other) override;
     void CheckAutomaticClose() { Close(); }
 };
+
+/// Whether some step of the way goes through one of these doors from the side that it does not open from.
+bool GoesAgainstOneWayDoor(const NavPath& path, const std::vector<Ref<OneDirectionDoor>>& doors);
 
 /// Each of the two leaves has one. That which is used moves both and keeps the other's state in step.
 class DoubleDoor : public ContainerBehaviour {
